@@ -1,0 +1,60 @@
+#include "core/data_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+bool readDataLine(FILE* file, char* line) {
+    for (;;) {
+        if (!fgets(line, kMaxLineLength + 1, file)) return false;
+        size_t length = strlen(line);
+        bool complete = length > 0 && line[length - 1] == '\n';
+        if (!complete && length == static_cast<size_t>(kMaxLineLength)) {
+            int c;
+            while ((c = fgetc(file)) != EOF && c != '\n') {
+            }
+        }
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
+        if (line[0] == '#') continue;
+        return true;
+    }
+}
+
+int readInt(const char* text) {
+    errno = 0;
+    long value = strtol(text, nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+double readDouble(const char* text) { return strtod(text, nullptr); }
+
+void copyText(char* target, size_t size, const char* text) {
+    if (size == 0) return;
+    size_t length = strnlen(text, size - 1);
+    memcpy(target, text, length);
+    target[length] = '\0';
+}
+
+int splitTokens(char* line, char** tokens, int maxTokens) {
+    int count = 0;
+    char* save = nullptr;
+    for (char* token = strtok_r(line, " ,\t\n", &save); token && count < maxTokens;
+         token = strtok_r(nullptr, " ,\t\n", &save)) {
+        tokens[count++] = token;
+    }
+    return count;
+}
+
+bool isSafeFileName(const char* name) {
+    if (!name || name[0] == '\0') return false;
+    if (strchr(name, '/') || strchr(name, '\\') || strchr(name, ':')) return false;
+    if (strstr(name, "..")) return false;
+    return true;
+}
+
+void dataPath(char* out, size_t size, const char* folder, const char* name, const char* suffix) {
+    snprintf(out, size, "./%s/%s%s", folder, name, suffix);
+}

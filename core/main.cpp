@@ -1,0 +1,3 @@
+#include "core/start_up.h"
+
+int main(int, char**) { startUp(); }

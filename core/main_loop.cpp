@@ -1,0 +1,498 @@
+#include "core/main_loop.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <SDL_gfxPrimitives.h>
+
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/text_log.h"
+#include "galaxy/minerals.h"
+#include "planet/game_window.h"
+#include "planet/landing.h"
+#include "planet/rover.h"
+#include "ship/ship_config.h"
+#include "ship/status_window.h"
+#include "space/flight_view.h"
+#include "space/starmap_window.h"
+#include "space/system_view.h"
+#include "ui/bfont.h"
+#include "ui/cargo_window.h"
+#include "ui/command_window.h"
+#include "ui/frames.h"
+
+FPSmanager frameLimiter;
+char analysisLines[4][100];
+int32_t planetAnalysed;
+
+namespace {
+
+constexpr int kSystemSpeedStep = 5;
+constexpr int kSystemTopSpeed = 40;
+constexpr int kRoverSpeed = 4;
+
+struct EntrySector {
+    int firstV, lastV;  // v = 360 - heading, inclusive
+    int ex, ey;
+};
+// The edge a ship enters a system by, from v = 360 - heading.
+constexpr EntrySector kEntrySectors[] = {
+    {15, 44, 70, 2},     {45, 74, 2, 60},     {75, 104, 2, 122},   {105, 134, 2, 182},
+    {135, 164, 70, 243}, {165, 194, 140, 243}, {195, 224, 210, 243}, {225, 254, 278, 182},
+    {255, 284, 278, 122}, {285, 314, 278, 60}, {315, 344, 210, 2},
+};
+
+int clampGalaxyPosition(int position) {
+    if (position < kGalaxyOffset) return kGalaxyOffset;
+    if (position > kMaxGalaxyPosition) return kLastCellPosition;
+    return position;
+}
+
+void drawInterstellarView() {
+    drawFlightView(game.screen, static_cast<int>(game.velocityX), static_cast<int>(game.velocityY),
+                   game.heading / 5, game.galaxyX - kGalaxyOffset, game.galaxyY - kGalaxyOffset,
+                   game.starGrid, 0, 0, nullptr, 0, game.sinTable, game.cosTable);
+}
+
+void drawInSystemView() {
+    drawFlightView(game.screen, static_cast<int>(game.velocityX), static_cast<int>(game.velocityY),
+                   game.heading / 5, game.galaxyX - kGalaxyOffset, game.galaxyY - kGalaxyOffset,
+                   game.starGrid, game.systemX, game.systemY, game.currentSystem, 1, game.sinTable,
+                   game.cosTable);
+}
+
+void drawSystemPanel() {
+    drawSystemView(game.screen, game.currentSystem, game.sinTable, game.cosTable,
+                   game.systemX / kUnitsPerCell, game.systemY / kUnitsPerCell);
+}
+
+// A full-view window closed since the last frame: the screen under it is rebuilt once.
+void redrawAfterWindowClosed() {
+    if (game.cargoWindowDrawn || game.starmapDrawn || game.shipConfigDrawn) redrawAll();
+    game.cargoWindowDrawn = game.starmapDrawn = game.shipConfigDrawn = 0;
+}
+
+void drawCargoWindow() {
+    drawCargoList(game.screen);
+    drawShipHoldColumn(game.screen);
+    drawRoverHoldColumn(game.screen);
+    game.cargoWindowDrawn = 1;
+}
+
+void enterOrbitOfLane(int lane) {
+    logMessage("Entering orbit");
+    toggleItemEngaged();
+    game.maneuvering = 0;
+    game.currentPlanet = lane;
+    Planet* planet = game.currentSystem->planets[lane];
+    enterOrbit(game.screen, planet);
+    generateDeposits(&game.depositList, planet);
+    setScanProgress(0);
+    drawSurfacePanel(game.screen, planet);
+    drawSurfaceMap(game.screen, planet);
+    drawCommandWindow(game.screen);
+    drawPlanetLabels(game.screen);
+    game.flightMode = InOrbit;
+    game.speed = 0;
+    game.heading = 0;
+    resetAnalysis();
+    logMessage("Orbit established");
+}
+
+void interstellarStep() {
+    game.galaxyX -= static_cast<int>(game.velocityX);
+    if (game.galaxyX < kGalaxyOffset || game.galaxyX > kMaxGalaxyPosition) {
+        game.galaxyX = clampGalaxyPosition(game.galaxyX);
+        game.velocityX = 0;
+    }
+    game.galaxyY += static_cast<int>(game.velocityY);
+    if (game.galaxyY < kGalaxyOffset || game.galaxyY > kMaxGalaxyPosition) {
+        game.galaxyY = clampGalaxyPosition(game.galaxyY);
+        game.velocityY = 0;
+    }
+
+    StarSystem* system = game.starGrid.at(game.cellX, game.cellY).system;
+    if ((game.cellX != game.drawnCellX || game.cellY != game.drawnCellY) && system) {
+        enterSystem(system);
+        game.flightMode = InSystem;
+        game.speed = 0;
+        int32_t ex, ey;
+        entryCell(game.heading, &ex, &ey);
+        game.systemX = ex * kUnitsPerCell;
+        game.systemY = ey * kUnitsPerCell;
+        game.currentSystem = system;
+        snprintf(game.messageText, sizeof game.messageText, "Class: %s, Ecosphere: %s, Planets: %d",
+                 system->starClass, system->ecosphere, system->planetCount);
+        logMessage(game.messageText);
+    }
+
+    if (drawOpenWindow() == 0) {
+        redrawAfterWindowClosed();
+        drawInterstellarView();
+        drawShipStatus(game.screen);
+        game.drawnCellX = game.cellX;
+        game.drawnCellY = game.cellY;
+    }
+}
+
+void inSystemStep() {
+    game.systemX -= static_cast<int>(game.velocityX);
+    game.systemY += static_cast<int>(game.velocityY);
+
+    StarSystem* system = game.currentSystem;
+    const int sx = system->x * kUnitsPerCell;
+    const int sy = system->y * kUnitsPerCell;
+    struct Border {
+        bool crossed;
+        int galaxyX, galaxyY;
+    };
+    // Tested in this order; at a corner the later row wins.
+    const Border borders[] = {
+        {game.systemX / kUnitsPerCell > 280, sx + 350, sy + 300},
+        {game.systemX / kUnitsPerCell < 0, sx + 250, sy + 300},
+        {game.systemY / kUnitsPerCell > 245, sx + 300, sy + 350},
+        {game.systemY / kUnitsPerCell < 0, sx + 300, sy + 250},
+    };
+    bool left = false;
+    for (const Border& border : borders) {
+        if (!border.crossed) continue;
+        if (!left) leaveSystem(system);
+        left = true;
+        game.flightMode = Interstellar;
+        game.speed = 0;
+        game.galaxyX = clampGalaxyPosition(border.galaxyX);
+        game.galaxyY = clampGalaxyPosition(border.galaxyY);
+    }
+
+    const int cellX = game.systemX / kUnitsPerCell;
+    const int cellY = game.systemY / kUnitsPerCell;
+    for (int lane = 0; lane < kLaneCount; lane++) {
+        const Planet* planet = system->planets[lane];
+        if (!planet) continue;
+        int32_t px, py;
+        planetCell(lane, planet, &px, &py);
+        if (cellX == px && cellY == py) enterOrbitOfLane(lane);
+    }
+
+    if (game.flightMode == InSystem && drawOpenWindow() == 0) {
+        redrawAfterWindowClosed();
+        drawInSystemView();
+        if (game.showShipStatus == 0) {
+            drawSystemPanel();
+        } else {
+            drawShipStatus(game.screen);
+        }
+    }
+}
+
+void runAnalysisOrder() {
+    if (!isEngaged(MenuScience, 1)) return;
+    for (const char* line : analysisLines) logMessage(line);
+    toggleItemEngaged();
+}
+
+// The upper right panel in orbit and on the surface, with the sensor scan.
+void statusPanelStep(Planet* planet) {
+    if (game.showShipStatus != 0) {
+        drawShipStatus(game.screen);
+        return;
+    }
+    drawStatusGlobe(game.screen);
+    if (!isEngaged(MenuScience, 0)) return;
+    drawPlanetScan(game.screen, game.currentPlanet, planet);
+    drawSurfaceMap(game.screen, planet);
+    game.scanning = 1;
+    if (getScanProgress() == 0) {
+        drawDepositMarkers(game.screen, &game.depositList);
+        planetAnalysed = 1;
+        game.scanning = 0;
+        toggleItemEngaged();
+    }
+    composeAnalysis(planet);
+}
+
+void inOrbitStep() {
+    Planet* planet = orbitedPlanet();
+    if (isEngaged(MenuNavigator, 0)) {
+        int32_t px, py;
+        planetCell(game.currentPlanet, planet, &px, &py);
+        game.systemX = (px + 2) * kUnitsPerCell;
+        game.systemY = (py + 2) * kUnitsPerCell;
+        game.flightMode = InSystem;
+        game.speed = 0;
+        freeDeposits(&game.depositList);
+    }
+    runAnalysisOrder();
+
+    if (game.cargoWindowOpen == 1) {
+        drawCargoWindow();
+        return;
+    }
+    if (game.cargoWindowDrawn) redrawAll();
+    game.cargoWindowDrawn = 0;
+    statusPanelStep(planet);
+    if (isEngaged(MenuLanding, 0)) {
+        drawSiteReadout(game.screen);
+        if (game.siteMoved) {
+            drawSurfaceMap(game.screen, planet);
+            game.siteMoved = 0;
+        }
+    }
+    if (game.descending == 1) {
+        drawSurfaceView(game.screen, planet, 255, 0, 0, 0, &game.depositList);
+        animateLander(game.screen, planet, 1, 0, &game.depositList);
+        if (getLanderAltitude() == 0) {
+            game.descending = 0;
+            toggleItemEngaged();
+            setCurrentMenu(MenuCaptainSurface);
+            setHighlightedItem(0);
+            drawCommandWindow(game.screen);
+            game.flightMode = OnSurface;
+        }
+    } else {
+        drawOrbitGlobe(game.screen, planet->hydrosphere);
+        if (planetAnalysed && game.flightMode == InOrbit) drawDepositMarkers(game.screen, &game.depositList);
+    }
+}
+
+void onSurfaceStep() {
+    Planet* planet = orbitedPlanet();
+    if (game.cargoWindowOpen == 1) {
+        drawCargoWindow();
+        return;
+    }
+    if (game.cargoWindowDrawn) redrawAll();
+    game.cargoWindowDrawn = 0;
+    statusPanelStep(planet);
+    runAnalysisOrder();
+    if (game.launching == 1) {
+        drawSurfaceView(game.screen, planet, 255, game.heading / 5, 0, 0, &game.depositList);
+        animateLander(game.screen, planet, 0, game.heading / 5, &game.depositList);
+        if (getLanderAltitude() == 255) {
+            transferRoverCargo();
+            game.launching = 0;
+            toggleItemEngaged();
+            setCurrentMenu(MenuCaptain);
+            setHighlightedItem(0);
+            game.flightMode = InOrbit;
+            redrawAll();
+        }
+    } else {
+        drawSurfaceView(game.screen, planet, 255, game.heading / 5, static_cast<int>(game.velocityX),
+                        static_cast<int>(game.velocityY), &game.depositList);
+        drawSiteReadout(game.screen);
+        drawSurfaceMap(game.screen, planet);
+        if (planetAnalysed) drawDepositMarkers(game.screen, &game.depositList);
+    }
+}
+
+void presentScreen() {
+    if (game.fullScreen == 1) {
+        SDL_Flip(game.screen);
+    } else {
+        SDL_UpdateRect(game.screen, 0, 0, 0, 0);
+    }
+}
+
+}  // namespace
+
+void resetAnalysis() {
+    planetAnalysed = 0;
+    const char* fresh[4] = {" ", " ", " ", "Scans must be taken first before it can be analyze"};
+    for (int i = 0; i < 4; i++) snprintf(analysisLines[i], sizeof analysisLines[i], "%s", fresh[i]);
+}
+
+void composeAnalysis(const Planet* planet) {
+    snprintf(analysisLines[0], sizeof analysisLines[0], "Atmosphere: %s, %s, %s", planet->atmosphere[0],
+             planet->atmosphere[1], planet->atmosphere[2]);
+    snprintf(analysisLines[1], sizeof analysisLines[1], "Hydrosphere: %s", planet->hydrosphere);
+    snprintf(analysisLines[2], sizeof analysisLines[2], "Lithosphere: %s, %s, %s", planet->lithosphere[0],
+             planet->lithosphere[1], planet->lithosphere[2]);
+    snprintf(analysisLines[3], sizeof analysisLines[3], "Global Weather: %s", planet->weather);
+}
+
+void entryCell(int heading, int32_t* ex, int32_t* ey) {
+    const int v = 360 - heading;
+    *ex = 140;
+    *ey = 2;
+    for (const EntrySector& sector : kEntrySectors) {
+        if (v >= sector.firstV && v <= sector.lastV) {
+            *ex = sector.ex;
+            *ey = sector.ey;
+        }
+    }
+}
+
+void planetCell(int lane, const Planet* planet, int32_t* px, int32_t* py) {
+    double x, y;
+    planetPosition(lane, planet->angle, game.sinTable, game.cosTable, &x, &y);
+    *px = static_cast<int32_t>(x);
+    *py = static_cast<int32_t>(y);
+}
+
+void applyHelm() {
+    const int engineClass = game.playerShip.engine.engineClass;
+    switch (game.flightMode) {
+    case Interstellar:
+        if (game.upHeld) {
+            game.speed += game.speedStep;
+            if (game.speed > engineClass * game.speedStep) game.speed = engineClass * game.speedStep;
+        } else {
+            game.speed -= game.speedStep;
+        }
+        break;
+    case InSystem:
+        if (game.upHeld) {
+            game.speed += kSystemSpeedStep;
+            if (game.speed > kSystemTopSpeed) game.speed = kSystemTopSpeed;
+        } else {
+            game.speed -= kSystemSpeedStep;
+        }
+        break;
+    case OnSurface:
+        game.speed = game.upHeld ? kRoverSpeed : 0;
+        break;
+    default:
+        break;
+    }
+    if (game.speed < 0) game.speed = 0;
+    if (game.rightHeld) {
+        game.heading -= 5;
+        if (game.heading < 0) game.heading = 355;
+    }
+    if (game.leftHeld) {
+        game.heading += 5;
+        if (game.heading > 355) game.heading = 0;
+    }
+}
+
+void transferRoverCargo() {
+    PlayerShip& ship = game.playerShip;
+    for (int m = 0; m < kHoldMinerals; m++) {
+        if (ship.roverHold[m] <= ship.cargoFree) {
+            ship.shipHold[m] += ship.roverHold[m];
+            ship.cargoFree -= ship.roverHold[m];
+            ship.roverFree += ship.roverHold[m];
+            ship.roverHold[m] = 0;
+        } else {
+            ship.shipHold[m] += ship.cargoFree;
+            ship.roverHold[m] -= ship.cargoFree;
+            ship.roverFree += ship.cargoFree;
+            ship.cargoFree = 0;
+        }
+    }
+}
+
+void runFrame() {
+    SDL_Event event;
+    if (SDL_PollEvent(&event)) dispatchEvent(event);
+
+    game.velocityX = game.speed * game.sinTable[game.heading];
+    game.velocityY = game.speed * game.cosTable[game.heading];
+    game.cellX = (game.galaxyX - kGalaxyOffset) / kUnitsPerCell;
+    game.cellY = (game.galaxyY - kGalaxyOffset) / kUnitsPerCell;
+    game.playerShip.engine.warp = game.speed / game.speedStep;
+
+    ShipShield& shield = game.playerShip.shield;
+    const int charge = game.playerShip.powerPlant.powerClass;
+    if (game.playerShip.shieldsOnline == 1) {
+        shield.strength += charge;
+        if (shield.strength > shield.maxStrength) shield.strength = shield.maxStrength;
+    } else {
+        shield.strength -= charge;
+        if (shield.strength < 0) shield.strength = 0;
+    }
+
+    switch (game.flightMode) {
+    case Interstellar: interstellarStep(); break;
+    case InSystem: inSystemStep(); break;
+    case InOrbit: inOrbitStep(); break;
+    case OnSurface: onSurfaceStep(); break;
+    default: break;
+    }
+
+    if (game.frameRateShown == 1) drawFrameRate();
+
+    if (game.debugConsole.visible) {
+        if (game.upHeld) scrollBack();
+        if (game.downHeld) scrollForward();
+        drawDebugConsole();
+    } else if (game.messageLog.visible) {
+        if (game.upHeld) scrollBack();
+        if (game.downHeld) scrollForward();
+        drawMessageLog();
+    } else if (game.maneuvering == 1) {
+        applyHelm();
+    }
+
+    presentScreen();
+    game.framesCounted += 1;
+    SDL_framerateDelay(&frameLimiter);
+}
+
+void redrawAll() {
+    drawScreenFrames(game.screen);
+    drawCommandWindow(game.screen);
+    drawMessageLog();
+    switch (game.flightMode) {
+    case Interstellar:
+        drawInterstellarView();
+        drawShipStatus(game.screen);
+        break;
+    case InSystem:
+        drawInSystemView();
+        drawSystemPanel();
+        break;
+    case InOrbit:
+    case OnSurface: {
+        Planet* planet = orbitedPlanet();
+        drawSurfacePanel(game.screen, planet);
+        drawSurfaceMap(game.screen, planet);
+        drawPlanetLabels(game.screen);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int32_t drawOpenWindow() {
+    if (game.cargoWindowOpen == 1) {
+        drawCargoWindow();
+        return 1;
+    }
+    if (game.starmapOpen == 1) {
+        drawStarmapWindow(game.screen, game.starGrid, game.cellX, game.cellY,
+                          game.playerShip.engine.engineClass * game.speedStep);
+        game.starmapDrawn = 1;
+        return 1;
+    }
+    if (game.shipConfigOpen == 1) {
+        drawShipConfigWindow(game.screen);
+        game.shipConfigDrawn = 1;
+        return 1;
+    }
+    return 0;
+}
+
+void redrawAfterOverlay() {
+    if (game.fullScreen == 1) {
+        drawScreenFrames(game.screen);
+        SDL_Flip(game.screen);
+        drawScreenFrames(game.screen);
+        SDL_Flip(game.screen);
+    } else {
+        drawScreenFrames(game.screen);
+        if (game.flightMode == InOrbit) drawSurfaceMap(game.screen, orbitedPlanet());
+    }
+}
+
+void drawFrameRate() {
+    const uint32_t elapsed = SDL_GetTicks() - game.frameRateTicks;
+    if (elapsed <= 1000) return;
+    boxRGBA(game.screen, 755, 580, 796, 595, 0, 0, 0, 255);
+    PrintAt(game.screen, 755, 580, "%.2f", game.framesCounted / (elapsed / 1000.0));
+    game.frameRateTicks = SDL_GetTicks();
+    game.framesCounted = 0;
+}

@@ -1,0 +1,7 @@
+// The saved game NewGame.sav: ship, components, position, flight mode, holds.
+#pragma once
+
+// Start-up passes "NewGame.sav". Returns false when the game cannot start from
+// it (missing file, missing ship file, a name that would leave its folder);
+// the reason has then been written to standard error.
+bool loadSavedGame(const char* fileName);

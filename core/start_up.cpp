@@ -1,0 +1,133 @@
+#include "core/start_up.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include <SDL_framerate.h>
+
+#include "core/game_state.h"
+#include "core/main_loop.h"
+#include "core/saved_game.h"
+#include "core/text_log.h"
+#include "galaxy/minerals.h"
+#include "galaxy/viewing_tree.h"
+#include "planet/game_window.h"
+#include "ship/ship_config.h"
+#include "ship/status_window.h"
+#include "space/starmap_window.h"
+#include "space/system_view.h"
+#include "ui/cargo_window.h"
+#include "ui/command_window.h"
+#include "ui/font_set.h"
+
+void requireDataFile(const char* fileName) {
+    FILE* file = fopen(fileName, "r");
+    if (file) {
+        fclose(file);
+        return;
+    }
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder)) snprintf(folder, sizeof folder, "%s", "(unknown)");
+    fprintf(stderr, "Deep Survey cannot start: %s is missing or unreadable in %s; start the game in its data folder.\n",
+            fileName, folder);
+    exit(1);
+}
+
+void setUpFlightMode() {
+    if (game.flightMode == Interstellar) return;
+    const bool inSystemOnly = game.flightMode == InSystem;
+    if (!inSystemOnly) planetAnalysed = 0;
+    StarSystem* system = game.starGrid.at(game.cellX, game.cellY).system;
+    if (!system) {
+        logDebug("Load file ask for a solar system that doesn't exist");
+        game.flightMode = Interstellar;
+        return;
+    }
+    enterSystem(system);
+    game.currentSystem = system;
+    if (inSystemOnly) return;
+
+    game.speed = 0;
+    game.heading = 0;
+    Planet* planet = orbitedPlanet();
+    if (!planet) {
+        logMessage("Load file ask for planet that doesn't exist");
+        game.flightMode = Interstellar;
+        return;
+    }
+    enterOrbit(game.screen, planet);
+    generateDeposits(&game.depositList, planet);
+    setScanProgress(0);
+    drawSurfaceMap(game.screen, planet);
+    drawSurfacePanel(game.screen, planet);
+    drawPlanetLabels(game.screen);
+    resetAnalysis();
+}
+
+void prepareGame() {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        exit(1);
+    }
+    atexit(SDL_Quit);
+    game.screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, 0);
+    if (!game.screen) {
+        fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", kScreenWidth, kScreenHeight, kScreenDepth,
+                SDL_GetError());
+        exit(1);
+    }
+    SDL_WM_SetCaption("Deep Survey", "Deep Survey");
+
+    requireDataFile("ATX_A.ttf");
+    game.fontSet = buildFontSet();
+    initDebugConsole(&game.debugConsole, game.fontSet, game.screen, game.fullScreen);
+    initMessageLog(&game.messageLog, game.fontSet, game.screen);
+    showDebugConsole();
+    SDL_EnableUNICODE(1);
+    SDL_initFramerate(&frameLimiter);
+
+    logDebug("Generating sin/cos table");
+    buildTrigTables(game.sinTable, game.cosTable);
+
+    initGameWindow(&game.shipImages, game.fontSet, &game.playerShip);
+    initStatusWindow(&game.shipImages, game.fontSet, &game.playerShip);
+    initCommandWindow(game.fontSet);
+    requireDataFile("Starmap.txt");
+    loadStarMap(game.starGrid);
+    buildViewingTree(game.starGrid);
+    initStarmapWindow(game.fontSet);
+    initCargoWindow(game.fontSet, &game.playerShip);
+    initShipConfigWindow(game.fontSet);
+
+    game.frameRateTicks = SDL_GetTicks();
+    game.drawnCellY = 0;
+    game.drawnCellX = 0;
+    game.showShipStatus = 0;
+
+    requireDataFile("NewGame.sav");
+    if (!loadSavedGame("NewGame.sav")) exit(1);
+    loadEngine(&game.playerShip);
+    loadShield(&game.playerShip);
+    loadPowerPlant(&game.playerShip);
+    loadWeapons(&game.playerShip);
+
+    game.cellX = (game.galaxyX - kGalaxyOffset) / kUnitsPerCell;
+    game.cellY = (game.galaxyY - kGalaxyOffset) / kUnitsPerCell;
+
+    hideDebugConsole();
+    collapseMessageLog();
+    game.scanning = 0;
+
+    setUpFlightMode();
+    loadLargeShipImage(&game.playerShip);
+    redrawAll();
+    logDebug("Entering mainloop");
+}
+
+void startUp() {
+    prepareGame();
+    for (;;) runFrame();
+}

@@ -1,0 +1,12 @@
+// The program's entry: opens the window, initialises every module, loads the
+// world and the saved game, then runs the frame loop for ever.
+#pragma once
+
+[[noreturn]] void startUp();
+// Steps up to the frame loop (everything but the loop itself), for tests.
+void prepareGame();
+// Start-up step 24: the set-up of the flight mode the saved game names.
+void setUpFlightMode();
+// A file the game cannot run without: if it cannot be opened, says so on
+// standard error with the working directory and exits with status 1.
+void requireDataFile(const char* fileName);

@@ -1,0 +1,63 @@
+// The galaxy: 500 x 500 cells, each empty or holding one star system of up to
+// ten planets, read once at start-up from Starmap.txt.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+constexpr int kGalaxySize = 500;  // cells along each side
+constexpr int kLaneCount = 10;    // orbital lanes of a system
+
+struct ViewNode;
+
+struct Planet {
+    int32_t angle;            // orbital angle, degrees 0..359; dealt on every system entry
+    float massMantissa;       // read as an integer
+    int32_t massExponent;
+    float gravity;            // g; also picks the flight image's zoom
+    int32_t minTemp, maxTemp; // degrees Celsius
+    int32_t bio;              // stored, read by nothing
+    int32_t mineralDensity;   // deposit chance per surface cell, 1/10000
+    char atmosphere[3][20];
+    char hydrosphere[20];     // also the colour scheme's name
+    char lithosphere[3][20];  // mineral names, most common first
+    char weather[16];
+    int32_t seed;             // terrain and deposit seed
+    SDL_Surface* flightImage; // built on system entry, freed on leaving
+    SDL_Surface* systemIcon;  // built on system entry, freed on leaving
+};
+
+struct StarSystem {
+    int32_t x, y;             // galaxy cell 0..499
+    char starClass[20];       // "M", "K", ..., "White Drawf", "Neutron Star", "Black Hole" or anything else
+    char ecosphere[12];
+    int32_t planetCount;      // 0..10
+    Planet* planets[kLaneCount];  // by lane, null where empty
+};
+
+struct GridCell {
+    ViewNode* viewList;   // systems within five cells; null until the viewing tree is built
+    StarSystem* system;   // null for an empty cell
+};
+
+// One flat array, column first: cell (x, y) is element x * 500 + y.
+struct StarGrid {
+    std::vector<GridCell> cells = std::vector<GridCell>(kGalaxySize * kGalaxySize);
+    GridCell& at(int x, int y) { return cells[x * kGalaxySize + y]; }
+    const GridCell& at(int x, int y) const { return cells[x * kGalaxySize + y]; }
+};
+
+// Start-up, once: clears the grid, reads Starmap.txt from the working directory,
+// logs the counts, then loads the star images and the planet colour table.
+// Returns false when Starmap.txt cannot be opened (the caller stops the game).
+bool loadStarMap(StarGrid& grid);
+
+// Only the Starmap.txt reader, for a given file; false when it cannot be opened.
+bool readStarMapFile(StarGrid& grid, const char* fileName);
+
+// The system cell of the planet on lane `lane` at `angle` degrees, in double
+// precision before truncation (the flight view uses these, the flight model
+// truncates them to find the orbit cell).
+void planetPosition(int lane, int angle, const double* sinTable, const double* cosTable,
+                    double* px, double* py);

@@ -1,0 +1,38 @@
+// The main view's module state, shared by the orbit view, the landing and the
+// rover, and the orbit view itself: surface map, legends, turning globe.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "galaxy/star_map.h"
+#include "planet/terrain.h"
+
+struct FontSet;
+struct PlayerShip;
+struct ShipImages;
+
+struct GameWindowState {
+    ShipImages* viewShipImages;   // ship and rover images by angle
+    PlayerShip* gameShip;
+    FontSet* uiFonts;
+    SDL_Surface* roverView;       // 300 x 210, the rover's close view
+    SDL_Rect roverViewClip;       // (10, 10, 280, 190): the part shown
+    SDL_Rect roverViewPos;        // (10, 310): where it is shown
+    TerrainMap orbitTerrain;      // the surface of the planet in orbit
+    int32_t globeRotation;        // 0..359
+    int32_t landingSiteX, landingSiteY;  // map cell
+    int32_t scanSiteX, scanSiteY;        // map cell under the pointer
+    int32_t roverX, roverY;              // tenths of a map cell, 0..3590 and 0..1790
+    uint8_t landerAltitude;
+    int8_t flameLife[6], flameOffset[6], flameDrift[6];
+};
+
+extern GameWindowState gameWindow;
+
+void initGameWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship);
+void enterOrbit(SDL_Surface* screen, Planet* planet);
+SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme);
+void drawOrbitGlobe(SDL_Surface* screen, const char* scheme);
+void drawSurfacePanel(SDL_Surface* screen, Planet* planet);
+void drawSurfaceMap(SDL_Surface* screen, Planet* planet);

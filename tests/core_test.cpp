@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/data_file.h"
+#include "core/game_state.h"
+#include "core/main_loop.h"
+#include "core/random.h"
+#include "tests/test_support.h"
+
+TEST(TrigTables, UseThreePointOneFourAndTheNudgedFirstCosine) {
+    double sinTable[360], cosTable[360];
+    buildTrigTables(sinTable, cosTable);
+    EXPECT_EQ(sinTable[90], sin(1.57));
+    EXPECT_LT(sinTable[90], 1.0);
+    EXPECT_EQ(cosTable[0], 0.999999999);
+    EXPECT_EQ(cosTable[180], cos(3.14));
+    EXPECT_EQ(sinTable[0], 0.0);
+}
+
+TEST(Random, IsTheSameSequenceForTheSameSeedAndReachesItsRange) {
+    seedRandom(42);
+    int first[5];
+    for (int& value : first) value = drawRandom();
+    seedRandom(42);
+    for (int value : first) EXPECT_EQ(drawRandom(), value);
+    int highest = 0, lowest = kRandomMax;
+    for (int i = 0; i < 200000; i++) {
+        int value = drawRandom();
+        highest = std::max(highest, value);
+        lowest = std::min(lowest, value);
+    }
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(highest, kRandomMax);
+}
+
+TEST(DataFile, SkipsCommentsKeepsEmptyLinesAndCutsLongOnes) {
+    ScratchDir dir;
+    std::string longLine(5000, 'x');
+    dir.write("f.txt", "# comment\nfirst\r\n\n" + longLine + "\n#5\nlast");
+    FILE* file = fopen("f.txt", "r");
+    ASSERT_NE(file, nullptr);
+    char line[kMaxLineLength + 1];
+    ASSERT_TRUE(readDataLine(file, line));
+    EXPECT_STREQ(line, "first");
+    ASSERT_TRUE(readDataLine(file, line));
+    EXPECT_STREQ(line, "");
+    ASSERT_TRUE(readDataLine(file, line));
+    EXPECT_EQ(strlen(line), static_cast<size_t>(kMaxLineLength));
+    ASSERT_TRUE(readDataLine(file, line));
+    EXPECT_STREQ(line, "last");
+    EXPECT_FALSE(readDataLine(file, line));
+    fclose(file);
+}
+
+TEST(DataFile, ReadsNumbersLikeAtoiWithoutOverflow) {
+    struct Case { const char* text; int want; };
+    const Case cases[] = {{"42", 42}, {"  -7x", -7}, {"", 0}, {"abc", 0}, {"5.97", 5},
+                          {"99999999999999", 2147483647}, {"-99999999999999", -2147483647 - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(readInt(c.text), c.want);
+    }
+    EXPECT_DOUBLE_EQ(readDouble("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(readDouble("x"), 0.0);
+}
+
+TEST(DataFile, RefusesNamesThatLeaveTheirFolder) {
+    struct Case { const char* name; bool safe; };
+    const Case cases[] = {{"Explorer", true}, {"Ion Drive Mk2", true}, {"../etc/passwd", false},
+                          {"/etc/passwd", false}, {"a\\b", false}, {"..", false}, {"", false},
+                          {"C:evil", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isSafeFileName(c.name), c.safe);
+    }
+}

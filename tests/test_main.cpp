@@ -1,0 +1,13 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    testing::InitGoogleTest(&argc, argv);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
+    int result = RUN_ALL_TESTS();
+    SDL_Quit();
+    return result;
+}

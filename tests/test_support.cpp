@@ -1,0 +1,78 @@
+#include "tests/test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/game_state.h"
+#include "ui/font_set.h"
+
+SDL_Surface* makeSurface(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+}
+
+uint32_t pixelAt(SDL_Surface* surface, int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+uint32_t rgbAt(SDL_Surface* surface, int x, int y) {
+    const int bpp = surface->format->BytesPerPixel;
+    const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * bpp;
+    uint32_t value = 0;
+    switch (bpp) {
+    case 1: value = *p; break;
+    case 2: value = *reinterpret_cast<const uint16_t*>(p); break;
+    case 4: value = *reinterpret_cast<const uint32_t*>(p); break;
+    default: value = p[0] | (p[1] << 8) | (p[2] << 16); break;
+    }
+    uint8_t r, g, b;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return (r << 16) | (g << 8) | b;
+}
+
+std::string dataDir() { return std::string(DEEPSURVEY_SOURCE_DIR) + "/data"; }
+
+SDL_Surface* testScreen() {
+    static SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, 0);
+    return screen;
+}
+
+FontSet* testFonts() {
+    static FontSet* fonts = [] {
+        std::string previous = std::filesystem::current_path();
+        std::filesystem::current_path(dataDir());
+        FontSet* built = buildFontSet();
+        std::filesystem::current_path(previous);
+        return built;
+    }();
+    return fonts;
+}
+
+void resetGame() {
+    static GameState* blank = new GameState();
+    game = *blank;
+}
+
+ScratchDir::ScratchDir() {
+    char pattern[] = "/tmp/deepsurvey-test-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDir::write(const std::string& name, const std::string& contents) const {
+    std::filesystem::path file = std::filesystem::path(path_) / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << contents;
+}

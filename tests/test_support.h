@@ -1,0 +1,41 @@
+// Shared helpers of the test suite: real SDL surfaces under the dummy video
+// driver, pixel reads, fixture files in a scratch folder, the game's fonts.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+struct FontSet;
+
+// A 32-bit surface with masks 0x00FF0000, 0x0000FF00, 0x000000FF (no alpha), all black.
+SDL_Surface* makeSurface(int width, int height);
+// The raw 32-bit pixel value at (x, y) of a 32-bit surface.
+uint32_t pixelAt(SDL_Surface* surface, int x, int y);
+// (red << 16) | (green << 8) | blue of the pixel at (x, y), any format.
+uint32_t rgbAt(SDL_Surface* surface, int x, int y);
+
+// The game's data folder in the source tree.
+std::string dataDir();
+// The 800 x 600 x 32 window surface of the test run (dummy driver).
+SDL_Surface* testScreen();
+// The font set built from data/ATX_A.ttf, once per test run.
+FontSet* testFonts();
+// Puts the global game state back to its initial values.
+void resetGame();
+
+// A fresh scratch folder that is the working directory while the object lives.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+    // Writes a file relative to the folder, making its parent folders.
+    void write(const std::string& name, const std::string& contents) const;
+
+private:
+    std::string path_;
+    std::string previous_;
+};

@@ -1,0 +1,24 @@
+// The 17 fonts of the game, rendered once at start-up from ATX_A.ttf.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "ui/bfont.h"
+
+enum FontIndex {
+    Font10White, Font10Green, Font12White, Font12BoldWhite, Font12Green, Font12Red,
+    Font12Blue, Font14White, Font14BoldWhite, Font16White, Font16BoldWhite,
+    Font16BoldGreen, Font16BoldRed, Font20White, Font20Grey, Font20BoldItalicGreen,
+    Font20BoldItalicBlue, FontCount
+};
+
+struct FontSet {
+    BFont* fonts[FontCount];
+    int32_t heights[FontCount];  // LineHeight of each font
+};
+
+// Start-up, once, after the video mode; exits with status 1 if a font cannot be made.
+FontSet* buildFontSet();
+// An 8-bit separator-marked charset image, or null (the reason on standard error).
+SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, int red, int green, int blue);
