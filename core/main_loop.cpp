@@ -385,6 +385,11 @@ void transferRoverCargo() {
 }
 
 void runFrame() {
+    runFrameWork();
+    SDL_framerateDelay(&frameLimiter);
+}
+
+void runFrameWork() {
     SDL_Event event;
     if (SDL_PollEvent(&event)) dispatchEvent(event);
 
@@ -428,7 +433,6 @@ void runFrame() {
 
     presentScreen();
     game.framesCounted += 1;
-    SDL_framerateDelay(&frameLimiter);
 }
 
 void redrawAll() {

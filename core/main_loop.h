@@ -12,6 +12,8 @@ extern char analysisLines[4][100];  // logged by Science > Analysis
 extern int32_t planetAnalysed;      // a scan finished; deposit markers are drawn
 
 void runFrame();
+// One frame without the limiter's wait.
+void runFrameWork();
 void redrawAll();
 int32_t drawOpenWindow();
 void redrawAfterOverlay();

@@ -1,0 +1,23 @@
+// The engine, shield, power plant and weapon files: any bytes, each reader.
+#include <cstring>
+
+#include "fuzz/fuzz_support.h"
+#include "ship/player_ship.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const char* const folders[] = {"Engines", "Shields", "PowerPlants", "Weapons"};
+    for (const char* folder : folders) writeFuzzFile(std::string(folder) + "/Fuzzed.txt", data, size);
+    static PlayerShip ship;
+    ship = PlayerShip{};
+    strcpy(ship.engine.name, "Fuzzed");
+    strcpy(ship.shield.name, "Fuzzed");
+    strcpy(ship.powerPlant.name, "Fuzzed");
+    ship.hardPoints = 2;
+    strcpy(ship.mounts[0].weaponName, "Fuzzed");
+    strcpy(ship.mounts[1].weaponName, "Fuzzed");
+    loadEngine(&ship);
+    loadShield(&ship);
+    loadPowerPlant(&ship);
+    loadWeapons(&ship);
+    return 0;
+}
