@@ -1,16 +1,176 @@
-// Stub: replaced by the log consoles module.
 #include "core/text_log.h"
-void initDebugConsole(TextLog*, FontSet*, SDL_Surface*, int32_t) {}
-void setDebugConsoleScreen(SDL_Surface*, int32_t) {}
-void logDebug(const char*) {}
-void showDebugConsole() {}
-void hideDebugConsole() {}
-void drawDebugConsole() {}
-void initMessageLog(TextLog*, FontSet*, SDL_Surface*) {}
-void logMessage(const char*) {}
-void expandMessageLog() {}
-void collapseMessageLog() {}
-void drawMessageLog() {}
-void scrollBack() {}
-void scrollForward() {}
-int32_t getConsoleScroll() { return 0; }
+
+#include <SDL_gfxPrimitives.h>
+
+#include "core/data_file.h"
+#include "ui/bfont.h"
+#include "ui/font_set.h"
+#include "ui/frames.h"
+
+namespace {
+
+constexpr int kOverlayWidth = 650;
+constexpr int kOverlayHeight = 500;
+constexpr int kOverlayX = 75;
+constexpr int kOverlayY = 50;
+constexpr int kOverlayMargin = 10;  // text inset and frame thickness
+constexpr int kStripWidth = 790;
+constexpr int kStripHeight = 80;
+constexpr int kStripX = 5;
+constexpr int kStripY = 515;
+
+TextLog* debugLog = nullptr;          // the debug console's record, kept from its init
+TextLog* messageLog = nullptr;        // the message log's record, kept from its init
+int32_t consoleScroll = 0;            // lines back from the newest, shared by both overlays
+SDL_Surface* consoleScreen = nullptr; // the window surface both logs draw onto
+int32_t consoleFullScreen = 0;        // 1: present with SDL_Flip
+FontSet* uiFonts = nullptr;             // the shared fonts, kept from either init
+
+void clearLog(TextLog* log) {
+    for (auto& line : log->lines) line[0] = 0;
+    log->nextLine = 0;
+}
+
+void appendLine(TextLog* log, const char* text) {
+    copyText(log->lines[log->nextLine], kLogLineLength, text);
+    log->nextLine = (log->nextLine + 1) % kLogLines;
+}
+
+// Lists the walk's lines upward from firstY, newest lowest. The font is chosen
+// again for every line because the strip's echo may redraw the debug console,
+// which selects its own font.
+void printLines(SDL_Surface* surface, const TextLog* log, int scroll, int maxLines, int x, int firstY, int step,
+                FontIndex font, bool echoToDebug) {
+    int shown[kLogLines];
+    const int count = walkFromNewest(log, scroll, maxLines, shown);
+    for (int n = 0; n < count; n++) {
+        const char* line = log->lines[shown[n]];
+        if (echoToDebug) logDebug(line);
+        SelectFont(uiFonts->fonts[font]);
+        PrintAt(surface, x, firstY - n * step, "%s", line);
+    }
+}
+
+void printOverlay(SDL_Surface* surface, const TextLog* log) {
+    const int height = uiFonts->heights[Font12White];
+    printLines(surface, log, consoleScroll, kOverlayLines, kOverlayMargin, kOverlayHeight - kOverlayMargin - height,
+               height, Font12White, false);
+}
+
+void blitAt(SDL_Surface* surface, int x, int y) {
+    SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(surface, nullptr, consoleScreen, &place);
+}
+
+}  // namespace
+
+int walkFromNewest(const TextLog* log, int scroll, int maxLines, int* shown) {
+    if (maxLines > kLogLines) maxLines = kLogLines;  // a full ring lists each line once
+    int idx = ((log->nextLine - 1 - scroll) % kLogLines + kLogLines) % kLogLines;
+    int n = 0;
+    while (n < maxLines && log->lines[idx][0] != 0) {
+        shown[n++] = idx;
+        idx = idx == 0 ? kLogLines - 1 : idx - 1;
+    }
+    return n;
+}
+
+void initDebugConsole(TextLog* log, FontSet* fonts, SDL_Surface* screen, int32_t fullScreen) {
+    debugLog = log;
+    consoleScreen = screen;
+    consoleFullScreen = fullScreen;
+    uiFonts = fonts;
+    consoleScroll = 0;
+    clearLog(log);
+    log->consoleSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 16, 0, 0, 0, 0);
+}
+
+void setDebugConsoleScreen(SDL_Surface* screen, int32_t fullScreen) {
+    consoleScreen = screen;
+    consoleFullScreen = fullScreen;
+}
+
+void logDebug(const char* text) {
+    if (!debugLog) return;
+    appendLine(debugLog, text);
+    if (debugLog->visible) drawDebugConsole();
+}
+
+void showDebugConsole() {
+    if (debugLog) debugLog->visible = 1;
+}
+
+void hideDebugConsole() {
+    if (debugLog) debugLog->visible = 0;
+}
+
+void drawDebugConsole() {
+    if (!debugLog) return;
+    SDL_Surface* surface = debugLog->consoleSurface;
+    boxRGBA(surface, 0, 0, kOverlayWidth, kOverlayHeight, 0, 0, 0, 255);
+    drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
+    printOverlay(surface, debugLog);
+    blitAt(surface, kOverlayX, kOverlayY);
+    if (consoleFullScreen == 1)
+        SDL_Flip(consoleScreen);
+    else
+        SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
+}
+
+void initMessageLog(TextLog* log, FontSet* fonts, SDL_Surface* screen) {
+    messageLog = log;
+    consoleScreen = screen;
+    uiFonts = fonts;
+    consoleScroll = 0;
+    clearLog(log);
+}
+
+void logMessage(const char* text) {
+    if (!messageLog) return;
+    appendLine(messageLog, text);
+    drawMessageLog();
+}
+
+void expandMessageLog() {
+    if (messageLog) messageLog->visible = 1;
+}
+
+void collapseMessageLog() {
+    if (messageLog) messageLog->visible = 0;
+}
+
+void drawMessageLog() {
+    if (!messageLog) return;
+    SDL_Surface* surface;
+    int x, y;
+    if (messageLog->visible) {
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 32, 0, 0, 0, 0);
+        drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 0, kOverlayMargin);
+        printOverlay(surface, messageLog);
+        x = kOverlayX;
+        y = kOverlayY;
+    } else {
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kStripWidth, kStripHeight, 32, 0, 0, 0, 0);
+        // Strip lines are spaced like the overlays' although drawn smaller.
+        printLines(surface, messageLog, 0, kStripLines, 0, kStripHeight - uiFonts->heights[Font10White],
+                   uiFonts->heights[Font12White], Font10White, true);
+        SelectFont(uiFonts->fonts[Font12White]);
+        x = kStripX;
+        y = kStripY;
+    }
+    blitAt(surface, x, y);
+    SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
+    SDL_FreeSurface(surface);
+}
+
+void scrollBack() {
+    consoleScroll++;
+    if (consoleScroll > kMaxConsoleScroll) consoleScroll = kMaxConsoleScroll;
+}
+
+void scrollForward() {
+    consoleScroll--;
+    if (consoleScroll < 0) consoleScroll = 0;
+}
+
+int32_t getConsoleScroll() { return consoleScroll; }

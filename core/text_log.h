@@ -20,20 +20,30 @@ struct TextLog {
     SDL_Surface* consoleSurface;            // debug console only: 650 x 500 x 16
 };
 
+// Start-up, once each. Until its initialisation a log ignores what it is given.
 void initDebugConsole(TextLog* log, FontSet* fonts, SDL_Surface* screen, int32_t fullScreen);
 void setDebugConsoleScreen(SDL_Surface* screen, int32_t fullScreen);  // after a video mode change
+// Appends a line (cut at 99 characters); redraws the overlay when it is shown.
 void logDebug(const char* text);
 void showDebugConsole();
-void hideDebugConsole();
-void drawDebugConsole();
+void hideDebugConsole();  // does not repaint what the overlay covered
+void drawDebugConsole();  // draws the overlay and presents the screen
 
 void initMessageLog(TextLog* log, FontSet* fonts, SDL_Surface* screen);
+// Appends a line (cut at 99 characters) and redraws the strip or the overlay.
 void logMessage(const char* text);
 void expandMessageLog();
 void collapseMessageLog();
+// The overlay when expanded, else the bottom strip, whose lines are also
+// copied into the debug console; presents the screen.
 void drawMessageLog();
 
-// One scroll position shared by both overlays.
+// One scroll position shared by both overlays, 0..kMaxConsoleScroll lines back.
 void scrollBack();
 void scrollForward();
 int32_t getConsoleScroll();
+
+// The walk every view lists its lines by: the ring indices it shows, newest
+// first, starting `scroll` lines back from the newest and stopping at the first
+// empty line or after maxLines. Stores them in `shown`; returns how many.
+int walkFromNewest(const TextLog* log, int scroll, int maxLines, int* shown);

@@ -1,4 +1,151 @@
-// Stub: replaced by the font set module.
 #include "ui/font_set.h"
-FontSet* buildFontSet() { static FontSet set{}; return &set; }
-SDL_Surface* renderCharsetImage(const char*, int, int, int, int, int) { return nullptr; }
+
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <new>
+
+namespace {
+
+constexpr const char* kFontFile = "ATX_A.ttf";
+constexpr int kFirstCode = 33;   // '!'
+constexpr int kLastCode = 126;   // '~'
+constexpr int kCharsetSize = kLastCode - kFirstCode + 1;
+constexpr Uint8 kBackgroundIndex = 0;
+constexpr Uint8 kSeparatorIndex = 2;
+
+struct FontEntry {
+    FontIndex index;
+    int pointSize;
+    int style;  // TTF_STYLE_* flags
+    int red, green, blue;
+};
+
+constexpr int kBoldItalic = TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
+
+// index, point size, style, foreground colour (the background is always black)
+constexpr FontEntry kFontEntries[] = {
+    {Font10White, 10, TTF_STYLE_NORMAL, 255, 255, 255},
+    {Font10Green, 10, TTF_STYLE_NORMAL, 0, 255, 0},
+    {Font12White, 12, TTF_STYLE_NORMAL, 255, 255, 255},
+    {Font12BoldWhite, 12, TTF_STYLE_BOLD, 255, 255, 255},
+    {Font12Green, 12, TTF_STYLE_NORMAL, 0, 255, 0},
+    {Font12Red, 12, TTF_STYLE_NORMAL, 255, 0, 0},
+    {Font12Blue, 12, TTF_STYLE_NORMAL, 128, 128, 255},
+    {Font14White, 14, TTF_STYLE_NORMAL, 255, 255, 255},
+    {Font14BoldWhite, 14, TTF_STYLE_BOLD, 255, 255, 255},
+    {Font16White, 16, TTF_STYLE_NORMAL, 255, 255, 255},
+    {Font16BoldWhite, 16, TTF_STYLE_BOLD, 255, 255, 255},
+    {Font16BoldGreen, 16, TTF_STYLE_BOLD, 0, 255, 0},
+    {Font16BoldRed, 16, TTF_STYLE_BOLD, 255, 0, 0},
+    {Font20White, 20, TTF_STYLE_NORMAL, 255, 255, 255},
+    {Font20Grey, 20, TTF_STYLE_NORMAL, 128, 128, 128},
+    {Font20BoldItalicGreen, 20, kBoldItalic, 0, 255, 0},
+    {Font20BoldItalicBlue, 20, kBoldItalic, 196, 196, 255},
+};
+static_assert(std::size(kFontEntries) == FontCount, "one entry per font index");
+
+constexpr bool entriesInIndexOrder() {
+    for (int i = 0; i < FontCount; i++)
+        if (kFontEntries[i].index != i) return false;
+    return true;
+}
+static_assert(entriesInIndexOrder(), "entries listed in font index order");
+
+// The 94 printable codes, except that the grave accent is drawn as an apostrophe.
+char charsetCode(int position) {
+    const int code = kFirstCode + position;
+    return static_cast<char>(code == '`' ? '\'' : code);
+}
+
+void freeGlyphs(SDL_Surface** glyphs, int count) {
+    for (int i = 0; i < count; i++) SDL_FreeSurface(glyphs[i]);
+}
+
+void setPixel8(SDL_Surface* image, int x, int y, Uint8 index) {
+    static_cast<Uint8*>(image->pixels)[y * image->pitch + x] = index;
+}
+
+}  // namespace
+
+SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, int red, int green, int blue) {
+    if (TTF_Init() < 0) {
+        fprintf(stderr, "Error: couldn't initialize TTF: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(fileName, pointSize);
+    if (!font) {
+        fprintf(stderr, "Error: couldn't load %d pt font from %s: %s\n", pointSize, fileName, SDL_GetError());
+        return nullptr;
+    }
+    TTF_SetFontStyle(font, style);
+
+    const SDL_Color foreground = {static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 0};
+    const SDL_Color background = {0, 0, 0, 0};
+    SDL_Surface* glyphs[kCharsetSize];
+    for (int i = 0; i < kCharsetSize; i++) {
+        const char text[2] = {charsetCode(i), 0};
+        glyphs[i] = TTF_RenderText_Shaded(font, text, foreground, background);
+        if (!glyphs[i]) {
+            freeGlyphs(glyphs, i);
+            TTF_CloseFont(font);
+            TTF_Quit();
+            fprintf(stderr, "Error: couldn't render the charset: %s\n", SDL_GetError());
+            return nullptr;
+        }
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+
+    int width = 1;
+    for (SDL_Surface* glyph : glyphs) width += glyph->w + 1;
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, width, glyphs[0]->h, 8, 0, 0, 0, 0);
+    if (!image) {
+        fprintf(stderr, "Error: couldn't render the charset: %s\n", SDL_GetError());
+        freeGlyphs(glyphs, kCharsetSize);
+        return nullptr;
+    }
+
+    // The glyphs' own palette with two fixed entries: black background, magenta separator.
+    const SDL_Palette* palette = glyphs[0]->format->palette;
+    SDL_SetColors(image, palette->colors, 0, palette->ncolors < 256 ? palette->ncolors : 256);
+    SDL_Color black = {0, 0, 0, 0};
+    SDL_Color magenta = {255, 0, 255, 0};
+    SDL_SetColors(image, &black, kBackgroundIndex, 1);
+    SDL_SetColors(image, &magenta, kSeparatorIndex, 1);
+
+    int x = 0;
+    for (SDL_Surface* glyph : glyphs) {
+        setPixel8(image, x, 0, kSeparatorIndex);
+        x++;
+        SDL_Rect place = {static_cast<Sint16>(x), 0, 0, 0};
+        // The differing palettes make the blit map every glyph colour to its
+        // nearest entry, which is never the magenta separator.
+        SDL_BlitSurface(glyph, nullptr, image, &place);
+        x += glyph->w;
+    }
+    setPixel8(image, x, 0, kSeparatorIndex);
+
+    freeGlyphs(glyphs, kCharsetSize);
+    return image;
+}
+
+FontSet* buildFontSet() {
+    FontSet* set = new FontSet{};
+    for (const FontEntry& entry : kFontEntries) {
+        SDL_Surface* image = renderCharsetImage(kFontFile, entry.style, entry.pointSize, entry.red, entry.green,
+                                                entry.blue);
+        // Without its fonts the game cannot show a single word; the reason is already printed.
+        if (!image) exit(1);
+        BFont* font = NewFont(image);
+        if (!font) {
+            fprintf(stderr, "Error: out of memory for the fonts\n");
+            exit(1);
+        }
+        set->fonts[entry.index] = font;
+        set->heights[entry.index] = LineHeight(font);
+    }
+    return set;
+}

@@ -19,6 +19,8 @@ struct FontSet {
 };
 
 // Start-up, once, after the video mode; exits with status 1 if a font cannot be made.
+// Leaves Font20BoldItalicBlue selected.
 FontSet* buildFontSet();
-// An 8-bit separator-marked charset image, or null (the reason on standard error).
+// An 8-bit separator-marked charset image of codes 33..126 (the grave accent
+// drawn as an apostrophe), or null (the reason on standard error).
 SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, int red, int green, int blue);

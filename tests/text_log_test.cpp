@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_state.h"
+#include "core/text_log.h"
+#include "tests/test_support.h"
+#include "ui/font_set.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+
+std::vector<std::string> shownLines(const TextLog& log, int scroll, int maxLines) {
+    int shown[kLogLines];
+    const int count = walkFromNewest(&log, scroll, maxLines, shown);
+    std::vector<std::string> lines;
+    for (int n = 0; n < count; n++) lines.push_back(log.lines[shown[n]]);
+    return lines;
+}
+
+std::vector<std::string> ringLines(const TextLog& log) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < log.nextLine; i++) lines.push_back(log.lines[i]);
+    return lines;
+}
+
+void logNumbered(void (*log)(const char*), const char* prefix, int count) {
+    for (int i = 0; i < count; i++) log((prefix + std::to_string(i)).c_str());
+}
+
+// Whether any pixel of the screen rows [top, bottom) between columns left and right is not red.
+bool anyLit(int left, int right, int top, int bottom) {
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++)
+            if (rgbAt(testScreen(), x, y) != kRed) return true;
+    return false;
+}
+
+// Whether any pixel there is neither red (the screen) nor black (a view's background).
+bool textIn(int left, int right, int top, int bottom) {
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++) {
+            const uint32_t rgb = rgbAt(testScreen(), x, y);
+            if (rgb != kRed && rgb != 0) return true;
+        }
+    return false;
+}
+
+class TextLogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        resetGame();
+        initDebugConsole(&game.debugConsole, testFonts(), testScreen(), 0);
+        initMessageLog(&game.messageLog, testFonts(), testScreen());
+        SDL_FillRect(testScreen(), nullptr, kRed);
+    }
+    void TearDown() override {
+        hideDebugConsole();
+        collapseMessageLog();
+    }
+    TextLog& debug = game.debugConsole;
+    TextLog& messages = game.messageLog;
+};
+
+}  // namespace
+
+TEST_F(TextLogTest, InitialisationEmptiesTheRingAndResetsTheScroll) {
+    logDebug("old");
+    scrollBack();
+    debug.visible = 1;
+    initDebugConsole(&debug, testFonts(), testScreen(), 0);
+    EXPECT_EQ(debug.nextLine, 0);
+    EXPECT_EQ(debug.lines[0][0], 0);
+    EXPECT_EQ(debug.visible, 1) << "visibility is the caller's";
+    EXPECT_EQ(getConsoleScroll(), 0);
+    ASSERT_NE(debug.consoleSurface, nullptr);
+    EXPECT_EQ(debug.consoleSurface->w, 650);
+    EXPECT_EQ(debug.consoleSurface->h, 500);
+    EXPECT_EQ(debug.consoleSurface->format->BitsPerPixel, 16);
+}
+
+TEST_F(TextLogTest, RingWrapsAfterAThousandLinesAndStillShowsTheNewest) {
+    logNumbered(logDebug, "line ", 1001);
+    EXPECT_EQ(debug.nextLine, 1);
+    EXPECT_STREQ(debug.lines[0], "line 1000");
+    EXPECT_STREQ(debug.lines[1], "line 1");
+
+    const auto newest = shownLines(debug, 0, kOverlayLines);
+    ASSERT_EQ(newest.size(), 34u);
+    EXPECT_EQ(newest[0], "line 1000");
+    EXPECT_EQ(newest[1], "line 999");
+    EXPECT_EQ(newest[33], "line 967");
+
+    const auto oldest = shownLines(debug, kMaxConsoleScroll, kOverlayLines);
+    ASSERT_EQ(oldest.size(), 34u);
+    EXPECT_EQ(oldest[0], "line 34");
+    EXPECT_EQ(oldest[33], "line 1");
+    EXPECT_EQ(shownLines(debug, 0, 5000).size(), 1000u) << "a full ring lists each line once";
+}
+
+TEST_F(TextLogTest, ScrollStopsAt966BackAndAtZero) {
+    for (int i = 0; i < 1200; i++) scrollBack();
+    EXPECT_EQ(getConsoleScroll(), 966);
+    scrollForward();
+    EXPECT_EQ(getConsoleScroll(), 965);
+    for (int i = 0; i < 1200; i++) scrollForward();
+    EXPECT_EQ(getConsoleScroll(), 0);
+}
+
+TEST_F(TextLogTest, WalkStartsScrollLinesBackAndStopsAtTheFirstEmptyLine) {
+    logNumbered(logDebug, "line ", 10);
+    for (int i = 0; i < 5; i++) scrollBack();
+    EXPECT_EQ(shownLines(debug, getConsoleScroll(), kOverlayLines),
+              (std::vector<std::string>{"line 4", "line 3", "line 2", "line 1", "line 0"}));
+    EXPECT_EQ(shownLines(debug, 0, kStripLines).size(), 7u);
+
+    initDebugConsole(&debug, testFonts(), testScreen(), 0);
+    for (const char* text : {"a", "b", "", "c", "d"}) logDebug(text);
+    struct WalkCase { const char* name; int scroll; std::vector<std::string> want; };
+    const WalkCase cases[] = {
+        {"newest down to the empty line", 0, {"d", "c"}},
+        {"starting on the empty line", 2, {}},
+        {"scrolled past it", 3, {"b", "a"}},
+        {"scrolled into the never-used lines", 10, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shownLines(debug, c.scroll, kOverlayLines), c.want);
+    }
+}
+
+TEST_F(TextLogTest, LongTextIsCutAtItsLine) {
+    logNumbered(logDebug, "", 999);
+    const std::string longText(150, 'x');
+    logDebug(longText.c_str());
+    EXPECT_EQ(std::string(debug.lines[999]), std::string(99, 'x'));
+    EXPECT_EQ(debug.nextLine, 0);
+    EXPECT_STREQ(debug.lines[0], "0");
+    logMessage(longText.c_str());
+    EXPECT_EQ(std::string(messages.lines[0]), std::string(99, 'x'));
+    EXPECT_EQ(messages.lines[1][0], 0);
+}
+
+TEST_F(TextLogTest, BottomStripEchoesTheLinesItShowsIntoTheDebugConsole) {
+    for (const char* text : {"a", "b", "c"}) logMessage(text);
+    EXPECT_EQ(ringLines(debug), (std::vector<std::string>{"a", "b", "a", "c", "b", "a"}));
+
+    logNumbered(logMessage, "m", 10);
+    initDebugConsole(&debug, testFonts(), testScreen(), 0);
+    drawMessageLog();
+    EXPECT_EQ(ringLines(debug), (std::vector<std::string>{"m9", "m8", "m7", "m6", "m5", "m4", "m3"}));
+
+    initDebugConsole(&debug, testFonts(), testScreen(), 0);
+    expandMessageLog();
+    drawMessageLog();
+    EXPECT_EQ(debug.nextLine, 0) << "the expanded overlay echoes nothing";
+}
+
+TEST_F(TextLogTest, OverlaysAndStripCoverTheirPlaces) {
+    struct PlaceCase { const char* name; void (*draw)(); int left, top, right, bottom; };
+    const PlaceCase cases[] = {
+        {"debug console", [] { drawDebugConsole(); }, 75, 50, 725, 550},
+        {"message overlay", [] { expandMessageLog(); drawMessageLog(); }, 75, 50, 725, 550},
+        {"bottom strip", [] { collapseMessageLog(); drawMessageLog(); }, 5, 515, 795, 595},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_FillRect(testScreen(), nullptr, kRed);
+        c.draw();
+        // Away from the frame and with nothing logged, the inside is plain black.
+        EXPECT_EQ(rgbAt(testScreen(), c.left + 12, c.top + 12), 0u);
+        EXPECT_EQ(rgbAt(testScreen(), (c.left + c.right) / 2, (c.top + c.bottom) / 2), 0u);
+        EXPECT_EQ(rgbAt(testScreen(), c.right - 13, c.bottom - 13), 0u);
+        EXPECT_EQ(rgbAt(testScreen(), c.left - 1, c.top), kRed);
+        EXPECT_EQ(rgbAt(testScreen(), c.right, c.top), kRed);
+        EXPECT_EQ(rgbAt(testScreen(), c.left, c.top - 1), kRed);
+        EXPECT_EQ(rgbAt(testScreen(), c.left, c.bottom), kRed);
+    }
+}
+
+TEST_F(TextLogTest, DebugConsoleDrawsOnlyWhileShownWithTheNewestLineAtTheBottom) {
+    logDebug("MMMMMMMM");
+    EXPECT_FALSE(anyLit(0, 800, 0, 600)) << "hidden: nothing drawn";
+
+    showDebugConsole();
+    logDebug("MMMMMMMM");  // two lines now, drawn by the log call itself
+    const int height = testFonts()->heights[Font12White];
+    const int baseline = 50 + 490 - height;
+    EXPECT_TRUE(textIn(85, 200, baseline, baseline + height));
+    EXPECT_TRUE(textIn(85, 200, baseline - height, baseline));
+    EXPECT_FALSE(textIn(85, 715, 60, baseline - height));
+
+    scrollBack();
+    drawDebugConsole();
+    EXPECT_TRUE(textIn(85, 200, baseline, baseline + height));
+    EXPECT_FALSE(textIn(85, 715, 60, baseline)) << "scrolled back by one, only the older line is left";
+
+    hideDebugConsole();
+    SDL_FillRect(testScreen(), nullptr, kRed);
+    logDebug("MMMMMMMM");
+    EXPECT_FALSE(anyLit(0, 800, 0, 600)) << "hiding does not draw either";
+}
+
+TEST_F(TextLogTest, StripListsTheNewestMessagesUpwardFromItsBottom) {
+    logNumbered(logMessage, "MMMMMMMM ", 9);
+    const int lineStep = testFonts()->heights[Font12White];
+    const int firstTop = 515 + 80 - testFonts()->heights[Font10White];
+    EXPECT_TRUE(textIn(5, 200, firstTop, 595));
+    EXPECT_TRUE(textIn(5, 200, firstTop - lineStep, firstTop));
+    EXPECT_FALSE(textIn(200, 795, 515, 595)) << "short lines stay at the left";
+    EXPECT_FALSE(anyLit(0, 800, 0, 515)) << "nothing above the strip";
+    int leftmost = 800;
+    for (int y = 515; y < 595; y++)
+        for (int x = 0; x < 200; x++)
+            if (textIn(x, x + 1, y, y + 1) && x < leftmost) leftmost = x;
+    EXPECT_GE(leftmost, 5);
+    EXPECT_LE(leftmost, 8);
+}
