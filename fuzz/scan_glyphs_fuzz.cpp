@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 20, 32, 0, 0, 0, 0);
         DrawString(target, font, -5, 3, "abc xyz");
         SDL_FreeSurface(target);
+        SelectFont(nullptr);
         SDL_FreeSurface(font->surface);
-        free(font);
+        delete font;
     } else {
         SDL_FreeSurface(image);
     }
