@@ -127,7 +127,7 @@ void ScanGlyphs(BFont* font) {
         code++;
     }
     // A space is never blitted; its rectangle only carries the advance.
-    font->glyphs[' '] = {0, 0, font->glyphs['!'].w, static_cast<Uint16>(image->h)};
+    font->glyphs[int{' '}] = {0, 0, font->glyphs[int{'!'}].w, static_cast<Uint16>(image->h)};
     font->lineHeight = image->h;
 
     if (locked) SDL_UnlockSurface(image);
