@@ -1,9 +1,151 @@
-// Stub: replaced by the starfield module.
 #include "space/starfield.h"
-void initStarfield() {}
-void addStar(int16_t, int16_t, int16_t, uint8_t, uint8_t, uint8_t) {}
-void removeStar(BackgroundStar*) {}
-BackgroundStar* starfieldHead() { return nullptr; }
-void clearStarfield() {}
-void drawStarfield(SDL_Surface*, int, int) {}
-void drawStreakLine(SDL_Surface*, int, int, int, int, uint8_t, uint8_t, uint8_t) {}
+
+#include <SDL_gfxPrimitives.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/random.h"
+#include "core/text_log.h"
+
+namespace {
+
+BackgroundStar* starList = nullptr;  // head of the list: the newest star
+
+constexpr int kNearestDepth = 255;   // these stars move twice the ship's speed
+constexpr int kStreakTailAlpha = 50;
+
+// The edge a star comes in from after leaving the field on the other side.
+enum class EntryEdge { None, Right, Left, Bottom, Top };
+
+int depthDivisor(int z) {
+    const int divisor = 10 - (z - 128) / 12;
+    return divisor == 0 ? 1 : divisor;
+}
+
+EntryEdge entryEdgeFor(const BackgroundStar& star) {
+    if (star.x < 0) return EntryEdge::Right;
+    if (star.x > kStarfieldSpan) return EntryEdge::Left;
+    if (star.y < 0) return EntryEdge::Bottom;
+    if (star.y > kStarfieldSpan) return EntryEdge::Top;
+    return EntryEdge::None;
+}
+
+// The colour and depth of a new star, drawn in the order blue, green, red, depth.
+struct StarLook {
+    uint8_t red, green, blue;
+    int16_t z;
+};
+
+StarLook drawStarLook() {
+    StarLook look{};
+    look.blue = static_cast<uint8_t>(drawRandom() % 255);
+    look.green = static_cast<uint8_t>(drawRandom() % 255);
+    look.red = static_cast<uint8_t>(drawRandom() % 255);
+    look.z = static_cast<int16_t>(drawRandom() % 128 + 128);
+    return look;
+}
+
+int16_t drawFieldCoordinate() { return static_cast<int16_t>(drawRandom() % kStarfieldSpan); }
+
+// A star that left the field gives its place to a new one entering from the opposite edge.
+void recycleStar(BackgroundStar* star) {
+    const EntryEdge edge = entryEdgeFor(*star);
+    if (edge == EntryEdge::None) return;
+    removeStar(star);
+    const StarLook look = drawStarLook();
+    int16_t x = 0, y = 0;
+    switch (edge) {
+    case EntryEdge::Right: x = kStarfieldSpan; y = drawFieldCoordinate(); break;
+    case EntryEdge::Left: x = 0; y = drawFieldCoordinate(); break;
+    case EntryEdge::Bottom: x = drawFieldCoordinate(); y = kStarfieldSpan; break;
+    case EntryEdge::Top: x = drawFieldCoordinate(); y = 0; break;
+    case EntryEdge::None: break;
+    }
+    addStar(x, y, look.z, look.red, look.green, look.blue);
+}
+
+}  // namespace
+
+void initStarfield() {
+    logDebug("Initializing background stars");
+    clearStarfield();
+    seedRandom(static_cast<uint32_t>(time(nullptr)));
+    for (int i = 0; i < kStarfieldStars; i++) {
+        const StarLook look = drawStarLook();
+        const int16_t y = drawFieldCoordinate();
+        const int16_t x = drawFieldCoordinate();
+        addStar(x, y, look.z, look.red, look.green, look.blue);
+    }
+}
+
+void addStar(int16_t x, int16_t y, int16_t z, uint8_t red, uint8_t green, uint8_t blue) {
+    auto* star = new BackgroundStar{x, y, z, red, green, blue, starList, nullptr};
+    if (starList) starList->prev = star;
+    starList = star;
+}
+
+void removeStar(BackgroundStar* star) {
+    if (star->prev) star->prev->next = star->next;
+    else starList = star->next;
+    if (star->next) star->next->prev = star->prev;
+    delete star;
+}
+
+BackgroundStar* starfieldHead() { return starList; }
+
+void clearStarfield() {
+    while (starList) removeStar(starList);
+}
+
+void drawStarfield(SDL_Surface* target, int speedX, int speedY) {
+    if (!starList) {
+        logDebug("nothing in starlist from drawStars");
+        return;
+    }
+    BackgroundStar* star = starList;
+    while (star) {
+        // Taken first: recycling frees this star, and its stand-in goes to the head.
+        BackgroundStar* next = star->next;
+        int dx, dy;
+        if (star->z == kNearestDepth) {
+            dx = 2 * speedX;
+            dy = 2 * speedY;
+        } else {
+            const int divisor = depthDivisor(star->z);
+            dx = speedX / divisor;
+            dy = speedY / divisor;
+        }
+        const int16_t fromX = star->x, fromY = star->y;
+        star->x = static_cast<int16_t>(star->x + dx);
+        star->y = static_cast<int16_t>(star->y + dy);
+        drawStreakLine(target, fromX, fromY, star->x, star->y, star->red, star->green, star->blue);
+        recycleStar(star);
+        star = next;
+    }
+}
+
+void drawStreakLine(SDL_Surface* target, int x1, int y1, int x2, int y2,
+                    uint8_t red, uint8_t green, uint8_t blue) {
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int stepX = x2 >= x1 ? 1 : -1, stepY = y2 >= y1 ? 1 : -1;
+    const bool alongX = dx >= dy;
+    const int run = alongX ? dx : dy, rise = alongX ? dy : dx;
+    const int alphaStep = run == 0 ? 255 : std::max(255 / run, 1);
+    int x = x1, y = y1, error = run / 2;
+    for (int i = 0; i <= run; i++) {
+        int alpha = i * alphaStep + kStreakTailAlpha;
+        if (alpha > 255 || run == 0) alpha = 255;
+        pixelRGBA(target, static_cast<Sint16>(x), static_cast<Sint16>(y), red, green, blue,
+                  static_cast<Uint8>(alpha));
+        error += rise;
+        if (error >= run) {
+            error -= run;
+            if (alongX) y += stepY;
+            else x += stepX;
+        }
+        if (alongX) x += stepX;
+        else y += stepY;
+    }
+}

@@ -1,15 +1,267 @@
-// Stub: replaced by the starmap window module.
 #include "space/starmap_window.h"
-void initStarmapWindow(FontSet*) {}
-int32_t isStarmapOpen() { return 0; }
-void starmapMouseMotion(int, int) {}
-void starmapMouseDown() {}
-void starmapMouseUp(int, int) {}
-void moveTargetUp() {}
-void moveTargetDown() {}
-void moveTargetLeft() {}
-void moveTargetRight() {}
-void drawStarmapWindow(SDL_Surface*, StarGrid&, int, int, int) {}
-void getScanCell(int32_t* c, int32_t* r) { *c = 0; *r = 0; }
-void getTargetCell(int32_t* c, int32_t* r) { *c = 390; *r = 280; }
-void setTargetCell(int32_t, int32_t) {}
+
+#include <SDL_gfxPrimitives.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/game_state.h"
+#include "space/starfield.h"
+#include "ui/bfont.h"
+#include "ui/button.h"
+#include "ui/font_set.h"
+#include "ui/frames.h"
+
+namespace {
+
+constexpr int kWindowWidth = 630, kWindowHeight = 590;
+constexpr int kWindowLeft = 85, kWindowTop = 5;      // on the screen
+constexpr int kMapLeft = 111, kMapTop = 11;          // map position (0, 0) in the window
+constexpr int kLastMapCell = kGalaxySize - 1;
+constexpr int kScanLineTop = 550, kTargetLineTop = 565;
+constexpr int kPulseStep = 30;
+constexpr double kFuelPerFrame = 0.05;               // CU burnt per frame of travel
+
+int32_t scanX = 0, scanRow = 0;          // scanned map position; galaxy cell (scanX, 499 - scanRow)
+int32_t targetX = 0, targetRow = 0;      // targeted map position, same convention
+int32_t starmapPulse = 0;                // alpha of the ship and target markers
+int32_t starmapPulseRising = 1;
+Button starmapCloseButton;               // " X ", on the window's own surface
+FontSet* uiFonts = nullptr;
+SDL_Cursor* crosshairCursor = nullptr;   // over an empty cell
+SDL_Cursor* boxCursor = nullptr;         // over a star system
+
+// Rows of 8 bits, high bit leftmost; all data bits 0 so every mask bit is white.
+Uint8 cursorData[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+Uint8 crosshairMask[8] = {0x00, 0x08, 0x08, 0x08, 0x77, 0x08, 0x08, 0x08};
+Uint8 boxMask[8] = {0x00, 0x7F, 0x41, 0x41, 0x41, 0x41, 0x41, 0x7F};
+
+// Class text, colour of its dot; tested in this order, other classes get no dot.
+struct StarDotColour {
+    const char* starClass;
+    uint8_t red, green, blue;
+};
+constexpr StarDotColour kStarDotColours[] = {
+    {"O", 0, 0, 255},          {"B", 128, 128, 255},     {"A", 255, 255, 255},
+    {"F", 255, 128, 0},        {"G", 255, 255, 0},       {"K", 0, 255, 0},
+    {"M", 255, 0, 0},          {"White Drawf", 255, 100, 255},
+    {"Neutron Star", 155, 0, 155}, {"Black Hole", 96, 57, 19},
+};
+static_assert(sizeof(kStarDotColours) / sizeof(kStarDotColours[0]) == 10, "one colour per star class");
+
+const StarDotColour* starDotColour(const char* starClass) {
+    for (const StarDotColour& colour : kStarDotColours) {
+        if (strcmp(colour.starClass, starClass) == 0) return &colour;
+    }
+    return nullptr;
+}
+
+int clampToMap(int value) { return std::clamp(value, 0, kLastMapCell); }
+
+bool pointerOverMap(int pointerX, int pointerY) {
+    return pointerX > 195 && pointerX < 695 && pointerY > 15 && pointerY < 515;
+}
+
+void showCursor(SDL_Cursor* cursor) {
+    // Setting the cursor redraws it, so only a change is passed on.
+    if (cursor && SDL_GetCursor() != cursor) SDL_SetCursor(cursor);
+}
+
+BFont* font(FontIndex index) { return uiFonts->fonts[index]; }
+
+void drawGrid(SDL_Surface* window) {
+    SelectFont(font(Font10White));
+    for (int i = 0; i <= 10; i++) {
+        vlineRGBA(window, static_cast<Sint16>(110 + 50 * i), 10, 511, 255, 255, 255, 64);
+        hlineRGBA(window, 110, 611, static_cast<Sint16>(10 + 50 * i), 255, 255, 255, 64);
+        PrintAt(window, 90, 5 + 50 * i, "%3d", 500 - 50 * i);
+        PrintAt(window, 100 + 50 * i, 510, "%3d", 50 * i);
+    }
+}
+
+void drawStarDots(SDL_Surface* window, const StarGrid& grid) {
+    for (int x = 0; x < kGalaxySize; x++) {
+        for (int y = 0; y < kGalaxySize; y++) {
+            const StarSystem* system = grid.at(x, y).system;
+            if (!system) continue;
+            const StarDotColour* colour = starDotColour(system->starClass);
+            if (!colour) continue;
+            pixelRGBA(window, static_cast<Sint16>(kMapLeft + x), static_cast<Sint16>(510 - y),
+                      colour->red, colour->green, colour->blue, 255);
+        }
+    }
+}
+
+// One of the two info lines, for the map position (column, row); gives the cell's system.
+const StarSystem* printCellLine(SDL_Surface* window, const StarGrid& grid, int top, const char* caption,
+                                int column, int row) {
+    const int galaxyY = kLastMapCell - row;
+    SelectFont(font(Font12White));
+    PrintAt(window, 10, top, "%s", caption);
+    SelectFont(font(Font12Blue));
+    PrintAt(window, 107, top, "%3d", column);
+    PrintAt(window, 157, top, "%3d", galaxyY);
+    const StarSystem* system = grid.at(column, galaxyY).system;
+    if (!system) {
+        PrintAt(window, 300, top, "---");
+        PrintAt(window, 480, top, "---");
+        PrintAt(window, 600, top, "---");
+    } else {
+        PrintAt(window, 300, top, "%s", system->starClass);
+        PrintAt(window, 480, top, "%s", system->ecosphere);
+        PrintAt(window, 600, top, "%d", system->planetCount);
+    }
+    return system;
+}
+
+void drawTargetMarker(SDL_Surface* window, int mx, int my, bool onSystem, Uint8 alpha) {
+    if (onSystem) {
+        rectangleRGBA(window, static_cast<Sint16>(mx - 3), static_cast<Sint16>(my - 3),
+                      static_cast<Sint16>(mx + 3), static_cast<Sint16>(my + 3), 0, 255, 255, alpha);
+        return;
+    }
+    // Four arms that leave the centre pixel free.
+    hlineRGBA(window, static_cast<Sint16>(mx - 3), static_cast<Sint16>(mx - 1), static_cast<Sint16>(my),
+              255, 255, 255, alpha);
+    hlineRGBA(window, static_cast<Sint16>(mx + 1), static_cast<Sint16>(mx + 3), static_cast<Sint16>(my),
+              255, 255, 255, alpha);
+    vlineRGBA(window, static_cast<Sint16>(mx), static_cast<Sint16>(my - 3), static_cast<Sint16>(my - 1),
+              255, 255, 255, alpha);
+    vlineRGBA(window, static_cast<Sint16>(mx), static_cast<Sint16>(my + 1), static_cast<Sint16>(my + 3),
+              255, 255, 255, alpha);
+}
+
+void drawShipColumn(SDL_Surface* window, int shipCellX, int shipCellY, const StarmapCourse& course) {
+    const int h = uiFonts->heights[Font12White];
+    SelectFont(font(Font12White));
+    PrintAt(window, 10, 60, "Current");
+    PrintAt(window, 10, h + 60, "Position");
+    SelectFont(font(Font12Blue));
+    PrintAt(window, 10, 2 * h + 60, "X:%3d", shipCellX);
+    PrintAt(window, 10, 3 * h + 60, "Y:%3d", shipCellY);
+    SelectFont(font(Font12White));
+    PrintAt(window, 10, 140, "Distance");
+    SelectFont(font(Font12Blue));
+    PrintAt(window, 10, h + 140, "%s", course.distanceText);
+    SelectFont(font(Font12White));
+    PrintAt(window, 10, 190, "Fuel");
+    SelectFont(font(Font12Blue));
+    PrintAt(window, 10, h + 190, "%s", course.fuelText);
+    SelectFont(font(Font12White));
+}
+
+void advancePulse() {
+    starmapPulse += starmapPulseRising ? kPulseStep : -kPulseStep;
+    if (starmapPulse >= 240) starmapPulseRising = 0;
+    if (starmapPulse <= 0) starmapPulseRising = 1;
+}
+
+}  // namespace
+
+StarmapCourse starmapCourse(int shipCellX, int shipCellY, int targetColumn, int targetRow, int topSpeed) {
+    StarmapCourse course{};
+    const int across = shipCellX - targetColumn;
+    const int down = (kLastMapCell - shipCellY) - targetRow;
+    course.distance = sqrt(static_cast<double>(across * across + down * down));
+    snprintf(course.distanceText, sizeof course.distanceText, "%.2f SU", course.distance);
+    if (topSpeed <= 0) {
+        // An engine lowered to class 0 never arrives: no fuel figure rather than a division by zero.
+        snprintf(course.fuelText, sizeof course.fuelText, "---");
+        return course;
+    }
+    course.fuelKnown = 1;
+    course.fuel = ((course.distance * kUnitsPerCell) / topSpeed) * kFuelPerFrame;
+    snprintf(course.fuelText, sizeof course.fuelText, "%.2f CU", course.fuel);
+    return course;
+}
+
+void initStarmapWindow(FontSet* fonts) {
+    if (!crosshairCursor) crosshairCursor = SDL_CreateCursor(cursorData, crosshairMask, 8, 8, 4, 4);
+    if (!boxCursor) boxCursor = SDL_CreateCursor(cursorData, boxMask, 8, 8, 4, 4);
+    showCursor(crosshairCursor);
+    initButton(&starmapCloseButton, 30, 20, 30, 15, " X ");
+    uiFonts = fonts;
+    targetX = 390;
+    targetRow = 280;
+    starmapPulse = 0;
+    starmapPulseRising = 1;
+}
+
+int32_t isStarmapOpen() { return game.starmapOpen; }
+
+void starmapMouseMotion(int pointerX, int pointerY) {
+    if (pointerOverMap(pointerX, pointerY)) {
+        scanX = clampToMap(pointerX - 196);
+        scanRow = clampToMap(pointerY - 16);
+    }
+    updateButtonHover(pointerX - 84, pointerY - 5, &starmapCloseButton);
+}
+
+void starmapMouseDown() { pressButton(&starmapCloseButton); }
+
+void starmapMouseUp(int pointerX, int pointerY) {
+    releaseButton(&starmapCloseButton);
+    if (pointerOverMap(pointerX, pointerY)) {
+        targetX = clampToMap(pointerX - 196);
+        targetRow = clampToMap(pointerY - 16);
+    }
+}
+
+void moveTargetUp() { targetRow = clampToMap(targetRow - 1); }
+void moveTargetDown() { targetRow = clampToMap(targetRow + 1); }
+void moveTargetLeft() { targetX = clampToMap(targetX - 1); }
+void moveTargetRight() { targetX = clampToMap(targetX + 1); }
+
+void drawStarmapWindow(SDL_Surface* target, StarGrid& grid, int shipCellX, int shipCellY, int topSpeed) {
+    SDL_Surface* window = SDL_CreateRGBSurface(SDL_SWSURFACE, kWindowWidth, kWindowHeight, 32,
+                                               0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    if (!window) return;
+    const int mx = kMapLeft + targetX, my = kMapTop + targetRow;
+    const int shipX = 110 + shipCellX, shipY = 509 - shipCellY;
+    const Uint8 alpha = static_cast<Uint8>(starmapPulse & 0xFF);
+
+    boxRGBA(window, 10, 10, 620, 580, 0, 0, 0, 255);
+    drawFadeFrame(window, 0, 0, kWindowWidth, kWindowHeight, 255, 0, 0, 10);
+    drawGrid(window);
+    drawStarDots(window, grid);
+
+    const StarSystem* scanned =
+        printCellLine(window, grid, kScanLineTop,
+                      "( Scanning) X:   , Y:   , Stellar Object:              , Ecosphere:       , Planets: ",
+                      scanX, scanRow);
+    showCursor(scanned ? boxCursor : crosshairCursor);
+    const StarSystem* targeted =
+        printCellLine(window, grid, kTargetLineTop,
+                      "(Targeting) X:   , Y:   , Stellar Object:              , Ecosphere:       , Planets: ",
+                      targetX, targetRow);
+    drawTargetMarker(window, mx, my, targeted != nullptr, alpha);
+
+    aacircleRGBA(window, static_cast<Sint16>(shipX), static_cast<Sint16>(shipY), 2, 255, 255, 255, alpha);
+    drawStreakLine(window, shipX, shipY, mx, my, 255, 255, 255);
+    drawShipColumn(window, shipCellX, shipCellY,
+                   starmapCourse(shipCellX, shipCellY, targetX, targetRow, topSpeed));
+    drawButton(window, &starmapCloseButton, uiFonts);
+    advancePulse();
+
+    SDL_Rect place{kWindowLeft, kWindowTop, 0, 0};
+    SDL_BlitSurface(window, nullptr, target, &place);
+    SDL_FreeSurface(window);
+    if (takeButtonClick(&starmapCloseButton) == 1) game.starmapOpen = 0;
+}
+
+void getScanCell(int32_t* column, int32_t* row) {
+    *column = scanX;
+    *row = scanRow;
+}
+
+void getTargetCell(int32_t* column, int32_t* row) {
+    *column = targetX;
+    *row = targetRow;
+}
+
+void setTargetCell(int32_t column, int32_t row) {
+    targetX = clampToMap(column);
+    targetRow = clampToMap(row);
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/game_state.h"
+#include "galaxy/viewing_tree.h"
+#include "planet/game_window.h"
+#include "space/flight_view.h"
+#include "space/starfield.h"
+#include "tests/test_support.h"
+
+namespace {
+
+SDL_Surface* filledPicture(int width, int height, uint32_t rgb) {
+    SDL_Surface* picture = makeSurface(width, height);
+    SDL_FillRect(picture, nullptr, rgb);
+    return picture;
+}
+
+// 50 x 50 star pictures, one plain colour per class.
+constexpr uint32_t kGiantColour = 0xFF2000, kDwarfColour = 0x20FF00, kOtherColour = 0x0020FF;
+SDL_Surface* testStarPicture(const char* starClass) {
+    static SDL_Surface* giant = filledPicture(50, 50, kGiantColour);
+    static SDL_Surface* dwarf = filledPicture(50, 50, kDwarfColour);
+    static SDL_Surface* other = filledPicture(50, 50, kOtherColour);
+    if (strcmp(starClass, "G") == 0) return giant;
+    if (strcmp(starClass, "M") == 0) return dwarf;
+    return other;
+}
+
+uint32_t colourOfClass(const char* starClass) {
+    if (strcmp(starClass, "G") == 0) return kGiantColour;
+    if (strcmp(starClass, "M") == 0) return kDwarfColour;
+    return kOtherColour;
+}
+
+int countLit(SDL_Surface* surface) {
+    int lit = 0;
+    for (int y = 0; y < surface->h; y++)
+        for (int x = 0; x < surface->w; x++) lit += rgbAt(surface, x, y) != 0;
+    return lit;
+}
+
+// A galaxy with a few systems and a hand-made viewList for the ship's cell.
+struct FlightViewTest : testing::Test {
+    std::unique_ptr<StarGrid> grid = std::make_unique<StarGrid>();
+    std::vector<std::unique_ptr<StarSystem>> systems;
+    std::vector<std::unique_ptr<ViewNode>> nodes;
+
+    void SetUp() override {
+        resetGame();
+        game.screen = testScreen();
+        SDL_FillRect(game.screen, nullptr, 0);
+        clearStarfield();
+        gameWindow.viewShipImages = nullptr;
+    }
+    void TearDown() override {
+        clearStarfield();
+        gameWindow.viewShipImages = nullptr;
+    }
+
+    void placeSystem(int x, int y, const char* starClass) {
+        systems.push_back(std::make_unique<StarSystem>());
+        StarSystem* system = systems.back().get();
+        system->x = x;
+        system->y = y;
+        strcpy(system->starClass, starClass);
+        grid->at(x, y).system = system;
+    }
+    // The list order is the caller's; the view must draw whatever the list names.
+    void listNear(int cellX, int cellY, int x, int y) {
+        nodes.push_back(std::make_unique<ViewNode>(ViewNode{x, y, nullptr}));
+        ViewNode** end = &grid->at(cellX, cellY).viewList;
+        while (*end) end = &(*end)->next;
+        *end = nodes.back().get();
+    }
+};
+
+}  // namespace
+
+TEST_F(FlightViewTest, PlacesNearbySystemsAroundTheShipsExactPosition) {
+    struct Placement {
+        int cellX, cellY;
+        const char* starClass;
+        int left, top;
+    };
+    struct PlaceCase {
+        const char* name;
+        int offsetX, offsetY;  // galaxy position - 300
+        std::vector<Placement> stars;
+    };
+    const PlaceCase kCases[] = {
+        {"ship at (300, 300)", 0, 0, {{0, 0, "G", 250, 201}, {1, 0, "M", 300, 201}, {0, 1, "K", 250, 151}}},
+        {"49 units east: 49 pixels left", 49, 0, {{0, 0, "G", 201, 201}, {1, 0, "M", 251, 201}}},
+        {"into the next cell, one more pixel", 50, 0, {{0, 0, "G", 200, 201}, {1, 0, "M", 250, 201}}},
+        {"north inside the cell moves stars down", 0, 30, {{0, 1, "K", 250, 181}}},
+        {"five cells west, rx 49: right part shows", 299, 0, {{0, 0, "G", -49, 201}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        grid = std::make_unique<StarGrid>();
+        for (const Placement& star : c.stars) {
+            placeSystem(star.cellX, star.cellY, star.starClass);
+            listNear(c.offsetX / 50, c.offsetY / 50, star.cellX, star.cellY);
+        }
+        SDL_Surface* view = makeSurface(500, 500);
+        drawInterstellarStars(view, *grid, c.offsetX, c.offsetY, testStarPicture);
+        for (const Placement& star : c.stars) {
+            SCOPED_TRACE(star.starClass);
+            const int left = std::max(star.left, 0);
+            EXPECT_EQ(rgbAt(view, left, star.top), colourOfClass(star.starClass));
+            EXPECT_EQ(rgbAt(view, star.left + 49, star.top + 49), colourOfClass(star.starClass));
+            if (star.left > 0) {
+                EXPECT_NE(rgbAt(view, star.left - 1, star.top), colourOfClass(star.starClass));
+            }
+            EXPECT_NE(rgbAt(view, left, star.top - 1), colourOfClass(star.starClass));
+        }
+        EXPECT_EQ(countLit(view), static_cast<int>(c.stars.size()) * 50 * 50 - (c.stars[0].left < 0 ? 49 * 50 : 0));
+        SDL_FreeSurface(view);
+    }
+}
+
+TEST_F(FlightViewTest, SystemFiveCellsEastWithNoRemainderIsOutOfView) {
+    placeSystem(5, 0, "G");
+    listNear(0, 0, 5, 0);
+    SDL_Surface* view = makeSurface(500, 500);
+    drawInterstellarStars(view, *grid, 0, 0, testStarPicture);
+    EXPECT_EQ(countLit(view), 0);
+    SDL_FreeSurface(view);
+}
+
+TEST_F(FlightViewTest, DrawsStarfieldFirstAndTheShipImageOfTheHeading) {
+    ShipImages images{};
+    images.images[0] = filledPicture(10, 10, 0x112233);
+    images.images[71] = filledPicture(10, 10, 0x445566);
+    gameWindow.viewShipImages = &images;
+    addStar(10, 10, 128, 200, 100, 50);
+    addStar(228, 228, 128, 9, 9, 9);  // under the ship
+    placeSystem(0, 0, "G");
+    listNear(0, 0, 0, 0);
+    struct HeadingCase {
+        const char* name;
+        int heading;
+        uint32_t want;
+    };
+    const HeadingCase kCases[] = {{"heading 355", 355, 0x445566}, {"heading 0", 0, 0x112233}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        drawFlightView(game.screen, 0, 0, c.heading / 5, 0, 0, *grid, 0, 0, nullptr, Interstellar,
+                       game.sinTable, game.cosTable);
+        // The view sits at (5, 5) of the screen.
+        EXPECT_EQ(rgbAt(game.screen, 230, 230), c.want);
+        EXPECT_EQ(rgbAt(game.screen, 239, 239), c.want);
+        EXPECT_EQ(rgbAt(game.screen, 233, 233), c.want);
+        EXPECT_EQ(rgbAt(game.screen, 240, 240), 0u);
+        EXPECT_EQ(rgbAt(game.screen, 15, 15), 0xC86432u);
+        EXPECT_EQ(rgbAt(game.screen, 4, 4), 0u);
+    }
+    SDL_FreeSurface(images.images[0]);
+    SDL_FreeSurface(images.images[71]);
+}
+
+TEST_F(FlightViewTest, FramesEachPlanetAroundItsCentreInTheSystemLayout) {
+    // Exact tables, so the planet of lane 0 at angle 90 sits at system cell (160, 122).
+    double sinTable[360] = {}, cosTable[360] = {};
+    sinTable[90] = 1.0;
+    Planet planet{};
+    planet.angle = 90;
+    planet.flightImage = filledPicture(20, 20, 0x336699);
+    StarSystem system{};
+    system.planets[0] = &planet;
+    struct FrameCase {
+        const char* name;
+        int systemX, systemY;
+        int centreX, centreY;  // in the view
+    };
+    const FrameCase kCases[] = {
+        {"ship on the planet's cell", 8000, 6100, 250, 250},
+        {"ship inside the cell", 8013, 6107, 237, 257},
+        {"one cell south of the planet", 8000, 6050, 250, 200},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SDL_FillRect(game.screen, nullptr, 0);
+        drawFlightView(game.screen, 0, 0, 0, 6250, 12400, *grid, c.systemX, c.systemY, &system, InSystem,
+                       sinTable, cosTable);
+        const int x = c.centreX + 5, y = c.centreY + 5;  // on the screen
+        for (const auto& corner : {std::pair{x - 25, y - 25}, {x + 25, y + 25}, {x - 25, y + 25}, {x + 25, y}}) {
+            EXPECT_EQ(rgbAt(game.screen, corner.first, corner.second), 0x00FF80u);
+        }
+        EXPECT_EQ(rgbAt(game.screen, x - 26, y - 26), 0u);
+        EXPECT_EQ(rgbAt(game.screen, x - 24, y - 24), 0u);
+        EXPECT_EQ(rgbAt(game.screen, x - 10, y - 10), 0x336699u);
+        EXPECT_EQ(rgbAt(game.screen, x + 9, y + 9), 0x336699u);
+        EXPECT_EQ(rgbAt(game.screen, x + 10, y + 10), 0u);
+        EXPECT_EQ(rgbAt(game.screen, x - 11, y - 11), 0u);
+    }
+    SDL_FreeSurface(planet.flightImage);
+}
+
+TEST_F(FlightViewTest, PlanetFarFromTheShipFallsOutsideTheView) {
+    double sinTable[360] = {}, cosTable[360] = {};
+    sinTable[90] = 1.0;
+    Planet planet{};
+    planet.angle = 90;
+    StarSystem system{};
+    system.planets[0] = &planet;
+    // At the star's cell the lane-0 planet is centred at (1250, 250).
+    drawFlightView(game.screen, 0, 0, 0, 0, 0, *grid, 7000, 6100, &system, InSystem, sinTable, cosTable);
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++) ASSERT_EQ(rgbAt(game.screen, x, y), 0u) << x << "," << y;
+}
