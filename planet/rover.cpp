@@ -1,4 +1,125 @@
-// Stub: replaced by the rover module.
 #include "planet/rover.h"
-void drawSurfaceView(SDL_Surface*, Planet*, int, int, int, int, MineralDeposit*) {}
-void drawDepositMarkers(SDL_Surface*, MineralDeposit*) {}
+
+#include <SDL_gfxPrimitives.h>
+
+#include <cstdio>
+
+#include "core/text_log.h"
+#include "galaxy/planet_colour.h"
+#include "planet/game_window.h"
+#include "ship/player_ship.h"
+
+namespace {
+
+constexpr int kMaxRoverX = 3590;  // tenths of a cell: the last map column
+constexpr int kMaxRoverY = 1790;
+constexpr int kCellPixels = 10;
+constexpr int kViewColumns = 30;  // tiles drawn; the shown clip covers 28 x 19 of them
+constexpr int kViewRows = 21;
+constexpr int kRoverCellColumn = 15;  // the rover's tile within the view
+constexpr int kRoverCellRow = 10;
+constexpr int kRoverImageX = 140;
+constexpr int kRoverImageY = 87;
+
+void drawRoverImage(int roverImageIndex) {
+    if (!gameWindow.viewShipImages) return;
+    SDL_Surface* image = gameWindow.viewShipImages->images[kShipImageCount + roverImageIndex];
+    if (!image) return;
+    SDL_Rect place = {kRoverImageX, kRoverImageY, 0, 0};
+    SDL_BlitSurface(image, nullptr, gameWindow.roverView, &place);
+}
+
+int wrapInto(int value, int count) {
+    if (value < 0) return value + count;
+    if (value >= count) return value - count;
+    return value;
+}
+
+void drawDepositRing(Sint16 x, Sint16 y, uint8_t mineral) {
+    SDL_Surface* view = gameWindow.roverView;
+    filledCircleColor(view, x, y, 4, mineralColour(mineral, 128));
+    circleRGBA(view, x, y, 4, 128, 128, 128, 128);
+    circleColor(view, x, y, 3, mineralColour(mineral, 255));
+}
+
+}  // namespace
+
+void moveRover(int moveX, int moveY) {
+    gameWindow.roverX -= moveX;
+    gameWindow.roverY -= moveY;
+    // Wrapping jumps to the far edge itself, not past it: -1 becomes 3590, not 3589.
+    if (gameWindow.roverX < 0) gameWindow.roverX = kMaxRoverX;
+    else if (gameWindow.roverX > kMaxRoverX) gameWindow.roverX = 0;
+    if (gameWindow.roverY < 0) gameWindow.roverY = kMaxRoverY;
+    else if (gameWindow.roverY > kMaxRoverY) gameWindow.roverY = 0;
+}
+
+float collectDeposit(MineralDeposit* deposit, PlayerShip* ship) {
+    if (deposit->amount == 0 || ship->roverFree == 0) return 0;
+    float taken;
+    if (ship->roverFree >= deposit->amount) {
+        taken = deposit->amount;
+        ship->roverHold[deposit->mineral] += taken;
+        ship->roverFree -= taken;
+        deposit->amount = 0;
+    } else {
+        taken = ship->roverFree;
+        ship->roverHold[deposit->mineral] += taken;
+        deposit->amount -= taken;
+        ship->roverFree = 0;
+    }
+    char message[kLogLineLength];
+    snprintf(message, sizeof message, "Collected %.2fcu of %s", taken, mineralName(deposit->mineral));
+    logMessage(message);
+    return taken;
+}
+
+void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int roverImageIndex,
+                     int moveX, int moveY, MineralDeposit* deposits) {
+    // Below the ground the lander is drawn first, so that the terrain veils it by altitude.
+    if (altitude < 255) drawRoverImage(roverImageIndex);
+
+    moveRover(moveX, moveY);
+    const int roverCellX = gameWindow.roverX / 10;
+    const int roverCellY = gameWindow.roverY / 10;
+    gameWindow.landingSiteX = roverCellX;
+    gameWindow.landingSiteY = roverCellY;
+    const int fx = gameWindow.roverX % 10;
+    const int fy = gameWindow.roverY % 10;
+    const uint8_t alpha = static_cast<uint8_t>(altitude);
+
+    for (int a = 0; a < kViewColumns; a++) {
+        for (int b = 0; b < kViewRows; b++) {
+            const int mx = wrapInto(roverCellX + a - kRoverCellColumn, kMapColumns);
+            const int my = wrapInto(roverCellY + b - kRoverCellRow, kMapRows);
+            const uint32_t colour = planetColour(gameWindow.orbitTerrain.at(mx, my), planet->hydrosphere);
+            const Sint16 left = static_cast<Sint16>(kCellPixels * a - fx);
+            const Sint16 top = static_cast<Sint16>(kCellPixels * b - fy);
+            boxRGBA(gameWindow.roverView, left, top, static_cast<Sint16>(left + kCellPixels),
+                    static_cast<Sint16>(top + kCellPixels), static_cast<uint8_t>(colour >> 16),
+                    static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour), alpha);
+            // Collection does not wait for the rover's own tile: the first tile's pass takes it.
+            for (MineralDeposit* d = deposits; d; d = d->next) {
+                if (d->amount == 0) continue;
+                if (d->longitude == mx && d->latitude == my) {
+                    drawDepositRing(static_cast<Sint16>(left + 5), static_cast<Sint16>(top + 5), d->mineral);
+                }
+                if (d->longitude == roverCellX && d->latitude == roverCellY) collectDeposit(d, gameWindow.gameShip);
+            }
+        }
+    }
+
+    if (altitude == 255) drawRoverImage(roverImageIndex);
+
+    SDL_Rect clip = gameWindow.roverViewClip;
+    SDL_Rect place = gameWindow.roverViewPos;
+    SDL_BlitSurface(gameWindow.roverView, &clip, screen, &place);
+}
+
+void drawDepositMarkers(SDL_Surface* screen, MineralDeposit* deposits) {
+    for (MineralDeposit* d = deposits; d; d = d->next) {
+        if (d->amount == 0) continue;
+        filledCircleColor(screen, static_cast<Sint16>(25 + d->longitude), static_cast<Sint16>(20 + d->latitude), 1,
+                          mineralColour(d->mineral, 255));
+    }
+}
