@@ -1,0 +1,508 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/text_log.h"
+#include "space/starmap_window.h"
+#include "tests/test_support.h"
+#include "ui/command_window.h"
+
+namespace {
+
+constexpr uint32_t kFrameColour = 0xA4A4FF;
+constexpr int kCommandX = 600;
+int bandY(int item) { return 261 + 30 * item + 9; }
+
+SDL_Event keyEvent(Uint8 type, SDLKey key) {
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = type;
+    event.key.type = type;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event motionEvent(int x, int y) {
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    return event;
+}
+
+SDL_Event buttonEvent(Uint8 type, int x, int y) {
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = type;
+    event.button.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    return event;
+}
+
+void pressKey(SDLKey key) { dispatchEvent(keyEvent(SDL_KEYDOWN, key)); }
+void releaseKey(SDLKey key) { dispatchEvent(keyEvent(SDL_KEYUP, key)); }
+void moveMouse(int x, int y) { dispatchEvent(motionEvent(x, y)); }
+void pressMouse(int x, int y) { dispatchEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, x, y)); }
+void releaseMouse(int x, int y) { dispatchEvent(buttonEvent(SDL_MOUSEBUTTONUP, x, y)); }
+
+// Moves onto an item of the command window and clicks it.
+void clickItem(int item) {
+    moveMouse(kCommandX, bandY(item));
+    pressMouse(kCommandX, bandY(item));
+    releaseMouse(kCommandX, bandY(item));
+}
+
+// A press and release without moving: the item highlighted now is the one ordered.
+void clickInPlace() {
+    pressMouse(game.mouseX, game.mouseY);
+    releaseMouse(game.mouseX, game.mouseY);
+}
+
+// The item under the pointer is highlighted and engaged without a release.
+void engageItem(int32_t menu, int32_t item) {
+    setCurrentMenu(menu);
+    setHighlightedItem(item);
+    if (!isItemEngaged()) toggleItemEngaged();
+}
+
+class Input : public testing::Test {
+protected:
+    void SetUp() override {
+        resetGame();
+        game.screen = testScreen();
+        game.fontSet = testFonts();
+        initCommandWindow(testFonts());
+        hoverCommandWindow(0, 0, game.screen);  // no band under the mouse
+        SDL_SetModState(KMOD_NONE);
+    }
+    void TearDown() override { SDL_SetModState(KMOD_NONE); }
+};
+
+}  // namespace
+
+TEST_F(Input, TheCtrlKeysNeedExactlyOneCtrlWhateverElseIsHeld) {
+    struct Case {
+        const char* name;
+        int mods;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"no modifier", KMOD_NONE, false},
+        {"left Ctrl", KMOD_LCTRL, true},
+        {"right Ctrl", KMOD_RCTRL, true},
+        {"both Ctrl keys", KMOD_LCTRL | KMOD_RCTRL, false},
+        {"one Ctrl and Shift", KMOD_LCTRL | KMOD_LSHIFT, true},
+        {"right Ctrl, Alt and Caps Lock", KMOD_RCTRL | KMOD_LALT | KMOD_CAPS, true},
+        {"both Ctrl keys and Shift", KMOD_LCTRL | KMOD_RCTRL | KMOD_RSHIFT, false},
+        {"Shift only", KMOD_LSHIFT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_SetModState(static_cast<SDLMod>(c.mods));
+
+        game.frameRateShown = 1;
+        pressKey(SDLK_r);
+        EXPECT_EQ(game.frameRateShown, c.acts ? 0 : 1);
+        pressKey(SDLK_r);
+        EXPECT_EQ(game.frameRateShown, 1);
+
+        // Hiding the shown debug console repaints the frames under it.
+        game.debugConsole.visible = 1;
+        SDL_FillRect(game.screen, nullptr, SDL_MapRGB(game.screen->format, 9, 9, 9));
+        pressKey(SDLK_d);
+        EXPECT_EQ(rgbAt(game.screen, 0, 0), c.acts ? kFrameColour : 0x090909u);
+        EXPECT_EQ(rgbAt(game.screen, 255, 255), c.acts ? 0u : 0x090909u);
+    }
+}
+
+TEST_F(Input, PlainKeysFlipTheConfigurationWindowAndStepTheEngineClassWithoutBounds) {
+    game.playerShip.engine.engineClass = 1;
+    pressKey(SDLK_o);
+    pressKey(SDLK_o);
+    EXPECT_EQ(game.playerShip.engine.engineClass, -1);
+    pressKey(SDLK_p);
+    EXPECT_EQ(game.playerShip.engine.engineClass, 0);
+    pressKey(SDLK_e);
+    EXPECT_EQ(game.shipConfigOpen, 1);
+    SDL_SetModState(KMOD_LCTRL);  // Ctrl does not stop a plain key
+    pressKey(SDLK_e);
+    EXPECT_EQ(game.shipConfigOpen, 0);
+    pressKey(SDLK_x);
+    releaseKey(SDLK_o);
+    EXPECT_EQ(game.playerShip.engine.engineClass, 0);
+    EXPECT_EQ(game.shipConfigOpen, 0);
+}
+
+TEST_F(Input, EscapeAndTheWindowsCloseRequestEndTheGameWithStatusZero) {
+    EXPECT_EXIT(pressKey(SDLK_ESCAPE), testing::ExitedWithCode(0), "");
+    SDL_Event quit;
+    memset(&quit, 0, sizeof quit);
+    quit.type = SDL_QUIT;
+    EXPECT_EXIT(dispatchEvent(quit), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Input, ArrowsSetTheHeldFlagsOrMoveTheLandingSiteAndEveryReleaseClearsTheFlag) {
+    struct Arrow {
+        SDLKey key;
+        int32_t GameState::*held;
+    };
+    const Arrow arrows[] = {{SDLK_UP, &GameState::upHeld},
+                            {SDLK_DOWN, &GameState::downHeld},
+                            {SDLK_RIGHT, &GameState::rightHeld},
+                            {SDLK_LEFT, &GameState::leftHeld}};
+    for (const Arrow& arrow : arrows) {
+        SCOPED_TRACE(arrow.key);
+        setCurrentMenu(MenuBridge);
+        pressKey(arrow.key);
+        EXPECT_EQ(game.*arrow.held, 1);
+        releaseKey(arrow.key);
+        EXPECT_EQ(game.*arrow.held, 0);
+
+        engageItem(MenuLanding, 0);  // "Select Site"
+        game.siteMoved = 0;
+        pressKey(arrow.key);
+        EXPECT_EQ(game.*arrow.held, 0);
+        EXPECT_EQ(game.siteMoved, 1);
+        game.*arrow.held = 1;
+        releaseKey(arrow.key);
+        EXPECT_EQ(game.*arrow.held, 0);
+        toggleItemEngaged();
+
+        game.starmapOpen = 1;
+        game.*arrow.held = 1;
+        releaseKey(arrow.key);
+        EXPECT_EQ(game.*arrow.held, 0);
+        game.starmapOpen = 0;
+    }
+    EXPECT_EQ(game.upHeld + game.downHeld + game.leftHeld + game.rightHeld, 0);
+}
+
+TEST_F(Input, MotionIsRememberedAndButtonsGoByTheLastMotionNotTheirOwnPosition) {
+    moveMouse(kCommandX, bandY(0));
+    EXPECT_EQ(game.mouseX, kCommandX);
+    EXPECT_EQ(game.mouseY, bandY(0));
+    pressMouse(100, 100);  // its own position is in the main view
+    EXPECT_EQ(isItemEngaged(), 1);
+    EXPECT_EQ(game.siteMoved, 0);
+    releaseMouse(100, 100);  // "Captain" opens the captain's menu
+    EXPECT_EQ(getCurrentMenu(), MenuCaptain);
+    EXPECT_EQ(isItemEngaged(), 0);
+
+    moveMouse(100, 100);
+    pressMouse(kCommandX, bandY(2));
+    EXPECT_EQ(game.siteMoved, 1);  // the landing site is confirmed in the main view
+    EXPECT_EQ(isItemEngaged(), 0);
+    releaseMouse(kCommandX, bandY(2));
+    EXPECT_EQ(getCurrentMenu(), MenuCaptain);
+    EXPECT_EQ(game.cargoWindowOpen, 0);
+
+    moveMouse(505, 505);  // bottom right corner of the main view
+    game.siteMoved = 0;
+    pressMouse(0, 0);
+    EXPECT_EQ(game.siteMoved, 1);
+    moveMouse(510, 300);  // neither region
+    game.siteMoved = 0;
+    pressMouse(0, 0);
+    releaseMouse(0, 0);
+    EXPECT_EQ(game.siteMoved, 0);
+    EXPECT_EQ(isItemEngaged(), 0);
+}
+
+TEST_F(Input, AnOpenFullViewWindowTakesTheButtonsFromTheCommandWindowAndTheMainView) {
+    struct Case {
+        const char* name;
+        int32_t GameState::*open;
+    };
+    const Case cases[] = {{"cargo", &GameState::cargoWindowOpen},
+                          {"starmap", &GameState::starmapOpen},
+                          {"ship configuration", &GameState::shipConfigOpen}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        initCommandWindow(testFonts());
+        game.*c.open = 1;
+        clickItem(1);
+        EXPECT_EQ(getCurrentMenu(), MenuBridge);
+        EXPECT_EQ(isItemEngaged(), 0);
+        moveMouse(100, 100);
+        pressMouse(100, 100);
+        EXPECT_EQ(game.siteMoved, 0);
+        game.*c.open = 0;
+    }
+}
+
+TEST_F(Input, TheModalStatesFreezeTheHighlightButPressesAndReleasesStillWork) {
+    struct Case {
+        const char* name;
+        void (*enter)();
+    };
+    const Case cases[] = {
+        {"helm on", [] { game.maneuvering = 1; }},
+        {"scanning", [] { game.scanning = 1; }},
+        {"choosing the landing site", [] { engageItem(MenuLanding, 0); }},
+        {"descending", [] { game.descending = 1; }},
+        {"launching", [] { game.launching = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGame();
+        game.screen = testScreen();
+        initCommandWindow(testFonts());
+        hoverCommandWindow(0, 0, game.screen);
+        setCurrentMenu(MenuLanding);
+        c.enter();
+        const int32_t engaged = isItemEngaged();
+        moveMouse(kCommandX, bandY(2));
+        EXPECT_EQ(getHighlightedItem(), 0);
+        EXPECT_EQ(game.mouseY, bandY(2));
+        pressMouse(kCommandX, bandY(2));
+        EXPECT_EQ(isItemEngaged(), engaged ? 0 : 1);
+    }
+    // Once the helm is off the same motion highlights again.
+    resetGame();
+    game.screen = testScreen();
+    initCommandWindow(testFonts());
+    hoverCommandWindow(0, 0, game.screen);
+    moveMouse(kCommandX, bandY(2));
+    EXPECT_EQ(getHighlightedItem(), 2);
+}
+
+TEST_F(Input, EveryCrewCommandLeavesItsMenuHighlightAndLatch) {
+    struct Case {
+        const char* name;
+        int32_t menu, item, flightMode;
+        int32_t wantMenu, wantHighlight, wantLatch;
+        int32_t GameState::*flag;  // a field the order sets, or null
+        int32_t wantFlag;
+    };
+    const Case cases[] = {
+        {"Captain in space", MenuBridge, 0, Interstellar, MenuCaptain, 0, 0, nullptr, 0},
+        {"Captain in orbit", MenuBridge, 0, InOrbit, MenuCaptain, 0, 0, nullptr, 0},
+        {"Captain on the surface", MenuBridge, 0, OnSurface, MenuCaptainSurface, 0, 0, nullptr, 0},
+        {"Science", MenuBridge, 1, Interstellar, MenuScience, 0, 0, nullptr, 0},
+        {"Navigator", MenuBridge, 2, Interstellar, MenuNavigator, 0, 0, nullptr, 0},
+        {"Tactical", MenuBridge, 3, Interstellar, MenuTactical, 0, 0, nullptr, 0},
+        {"Engineering", MenuBridge, 4, Interstellar, MenuEngineering, 0, 0, nullptr, 0},
+        {"Communication", MenuBridge, 5, Interstellar, MenuCommunication, 0, 0, nullptr, 0},
+        {"Land", MenuCaptain, 0, InOrbit, MenuLanding, 0, 0, nullptr, 0},
+        {"Disembark", MenuCaptain, 1, InOrbit, MenuCaptain, 1, 1, nullptr, 0},
+        {"Cargo", MenuCaptain, 2, InOrbit, MenuCaptain, 2, 0, &GameState::cargoWindowOpen, 1},
+        {"Log Planet", MenuCaptain, 3, InOrbit, MenuCaptain, 3, 1, nullptr, 0},
+        {"Captain's Bridge", MenuCaptain, 4, InOrbit, MenuBridge, 0, 0, nullptr, 0},
+        {"Launch", MenuCaptainSurface, 0, OnSurface, MenuCaptainSurface, 0, 1, &GameState::launching, 1},
+        {"Cargo on the surface", MenuCaptainSurface, 2, OnSurface, MenuCaptainSurface, 2, 0,
+         &GameState::cargoWindowOpen, 1},
+        {"surface Bridge", MenuCaptainSurface, 4, OnSurface, MenuBridge, 0, 0, nullptr, 0},
+        {"Sensors", MenuScience, 0, InOrbit, MenuScience, 0, 1, nullptr, 0},
+        {"Analysis", MenuScience, 1, InOrbit, MenuScience, 1, 1, nullptr, 0},
+        {"Culture", MenuScience, 2, InOrbit, MenuScience, 2, 1, nullptr, 0},
+        {"Status", MenuScience, 3, Interstellar, MenuScience, 3, 0, &GameState::showShipStatus, 1},
+        {"Science's Bridge", MenuScience, 4, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Maneuver", MenuNavigator, 0, Interstellar, MenuNavigator, 0, 1, &GameState::maneuvering, 1},
+        {"Starmap", MenuNavigator, 1, Interstellar, MenuNavigator, 1, 0, &GameState::starmapOpen, 1},
+        {"Jump Pod", MenuNavigator, 2, Interstellar, MenuNavigator, 2, 1, nullptr, 0},
+        {"Navigator's Bridge", MenuNavigator, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Combat", MenuTactical, 2, Interstellar, MenuTactical, 2, 1, nullptr, 0},
+        {"Tactical Bridge", MenuTactical, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Shielded Bridge", MenuTacticalShielded, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Armed Bridge", MenuTacticalArmed, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Shielded and armed Bridge", MenuTacticalShieldedArmed, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Damage", MenuEngineering, 0, Interstellar, MenuEngineering, 0, 1, nullptr, 0},
+        {"Repair", MenuEngineering, 1, Interstellar, MenuEngineering, 1, 1, nullptr, 0},
+        {"Configuration", MenuEngineering, 2, Interstellar, MenuEngineering, 2, 0, &GameState::shipConfigOpen, 1},
+        {"Engineering's Bridge", MenuEngineering, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Hail", MenuCommunication, 0, Interstellar, MenuCommunication, 0, 1, nullptr, 0},
+        {"Distress", MenuCommunication, 1, Interstellar, MenuCommunication, 1, 1, nullptr, 0},
+        {"Communication's Bridge", MenuCommunication, 2, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Select Site", MenuLanding, 0, InOrbit, MenuLanding, 0, 1, nullptr, 0},
+        {"Descent", MenuLanding, 1, InOrbit, MenuLanding, 1, 1, &GameState::descending, 1},
+        {"Descent away from orbit", MenuLanding, 1, Interstellar, MenuLanding, 1, 1, &GameState::heading, 0},
+        {"Cancel", MenuLanding, 2, InOrbit, MenuCaptain, 0, 0, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGame();
+        game.screen = testScreen();
+        game.flightMode = c.flightMode;
+        game.heading = 90;
+        initCommandWindow(testFonts());
+        hoverCommandWindow(0, 0, game.screen);
+        setCurrentMenu(c.menu);
+        clickItem(c.item);
+        EXPECT_EQ(getCurrentMenu(), c.wantMenu);
+        EXPECT_EQ(getHighlightedItem(), c.wantHighlight);
+        EXPECT_EQ(isItemEngaged(), c.wantLatch);
+        if (c.flag) {
+            EXPECT_EQ(game.*c.flag, c.wantFlag);
+        }
+    }
+}
+
+TEST_F(Input, ASecondClickTurnsTheHelmAndTheShipStatusOffAgain) {
+    struct Case {
+        const char* name;
+        int32_t menu, item;
+        int32_t GameState::*flag;
+    };
+    const Case cases[] = {
+        {"Maneuver", MenuNavigator, 0, &GameState::maneuvering},
+        {"Status", MenuScience, 3, &GameState::showShipStatus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGame();
+        game.screen = testScreen();
+        initCommandWindow(testFonts());
+        hoverCommandWindow(0, 0, game.screen);
+        setCurrentMenu(c.menu);
+        clickItem(c.item);
+        EXPECT_EQ(game.*c.flag, 1);
+        clickItem(c.item);  // with the helm on the motion highlights nothing; the click still works
+        EXPECT_EQ(game.*c.flag, 0);
+        EXPECT_EQ(getCurrentMenu(), c.menu);
+        EXPECT_EQ(getHighlightedItem(), c.item);
+        EXPECT_EQ(isItemEngaged(), 0);
+    }
+}
+
+TEST_F(Input, TheTacticalMenusCycleThroughAllFourStatesKeepingTheItemUsed) {
+    struct Order {
+        const char* name;
+        int item;
+        int32_t wantMenu, wantShields, wantWeapons;
+    };
+    const Order orders[] = {
+        {"Raise Shields", 0, MenuTacticalShielded, 1, 0},
+        {"Arm Weapons with shields up", 1, MenuTacticalShieldedArmed, 1, 1},
+        {"Lower Shields while armed", 0, MenuTacticalArmed, 0, 1},
+        {"Disarm Weapons", 1, MenuTactical, 0, 0},
+        {"Arm Weapons", 1, MenuTacticalArmed, 0, 1},
+        {"Raise Shields while armed", 0, MenuTacticalShieldedArmed, 1, 1},
+        {"Disarm Weapons with shields up", 1, MenuTacticalShielded, 1, 0},
+        {"Lower Shields", 0, MenuTactical, 0, 0},
+    };
+    clickItem(3);  // Bridge > "Tactical"
+    ASSERT_EQ(getCurrentMenu(), MenuTactical);
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        clickItem(order.item);
+        EXPECT_EQ(getCurrentMenu(), order.wantMenu);
+        EXPECT_EQ(getHighlightedItem(), order.item);
+        EXPECT_EQ(isItemEngaged(), 0);
+        EXPECT_EQ(game.playerShip.shieldsOnline, order.wantShields);
+        EXPECT_EQ(game.playerShip.weaponsOnline, order.wantWeapons);
+    }
+    // Without moving the mouse the same item takes the order back.
+    clickItem(0);
+    clickInPlace();
+    EXPECT_EQ(getCurrentMenu(), MenuTactical);
+    EXPECT_EQ(game.playerShip.shieldsOnline, 0);
+
+    struct Entry {
+        int32_t shields, weapons, wantMenu;
+    };
+    const Entry entries[] = {{0, 0, MenuTactical},
+                             {1, 0, MenuTacticalShielded},
+                             {0, 1, MenuTacticalArmed},
+                             {1, 1, MenuTacticalShieldedArmed}};
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.wantMenu);
+        game.playerShip.shieldsOnline = entry.shields;
+        game.playerShip.weaponsOnline = entry.weapons;
+        setCurrentMenu(MenuBridge);
+        setHighlightedItem(3);  // the mouse is still on band 3
+        clickInPlace();
+        EXPECT_EQ(getCurrentMenu(), entry.wantMenu);
+        EXPECT_EQ(getHighlightedItem(), 0);
+    }
+}
+
+TEST_F(Input, FullScreenGoesBackAndForthAndAlwaysLeavesAUsableScreen) {
+    SDL_SetModState(KMOD_RCTRL);
+    auto usable = [] {
+        return game.screen && game.screen->w == 800 && game.screen->h == 600 &&
+               game.screen->format->BitsPerPixel == 32;
+    };
+    auto inFullScreen = [] { return (game.screen->flags & SDL_FULLSCREEN) != 0; };
+
+    pressKey(SDLK_f);
+    ASSERT_TRUE(usable());
+    const int32_t reached = game.fullScreen;  // the driver may refuse full screen
+    EXPECT_EQ(inFullScreen(), reached == 1);
+    for (int press = 2; press <= 4; press++) {
+        SCOPED_TRACE(press);
+        SDL_FillRect(game.screen, nullptr, SDL_MapRGB(game.screen->format, 9, 9, 9));
+        pressKey(SDLK_f);
+        ASSERT_TRUE(usable());
+        const int32_t want = (reached == 1 && press % 2 == 1) ? 1 : 0;
+        EXPECT_EQ(game.fullScreen, want);
+        EXPECT_EQ(inFullScreen(), want == 1);
+        EXPECT_EQ(rgbAt(game.screen, 0, 0), kFrameColour);  // the frames are redrawn either way
+    }
+    EXPECT_EQ(game.fullScreen, 0);
+    EXPECT_EQ(game.screen, testScreen());
+}
+
+// These observe the orders through the log consoles and the starmap window, so they need
+// those modules.
+TEST_F(Input, TheConsoleKeysAndTheOrdersNotesReachTheLogs) {
+    initDebugConsole(&game.debugConsole, testFonts(), game.screen, 0);
+    initMessageLog(&game.messageLog, testFonts(), game.screen);
+    auto logged = [](const char* text) {
+        for (const auto& line : game.debugConsole.lines) {
+            if (strcmp(line, text) == 0) return true;
+        }
+        return false;
+    };
+    SDL_SetModState(static_cast<SDLMod>(KMOD_LCTRL | KMOD_LSHIFT));
+    pressKey(SDLK_d);
+    EXPECT_EQ(game.debugConsole.visible, 1);
+    pressKey(SDLK_d);
+    EXPECT_EQ(game.debugConsole.visible, 0);
+    pressKey(SDLK_z);
+    EXPECT_EQ(game.messageLog.visible, 1);
+    pressKey(SDLK_z);
+    EXPECT_EQ(game.messageLog.visible, 0);
+
+    pressKey(SDLK_f);
+    EXPECT_TRUE(logged("Setting full screen mode"));
+    if (game.fullScreen == 1) {
+        pressKey(SDLK_f);
+        EXPECT_TRUE(logged("Setting window mode"));
+    } else {
+        const char* last = game.debugConsole.lines[(game.debugConsole.nextLine + kLogLines - 1) % kLogLines];
+        EXPECT_EQ(strncmp(last, "Full screen mode failed", 23), 0) << last;
+    }
+    EXPECT_EQ(game.fullScreen, 0);
+    EXPECT_EQ(game.screen, testScreen());
+
+    clickItem(3);
+    EXPECT_TRUE(logged("menu 5"));
+    EXPECT_FALSE(logged("menu 8"));
+    game.playerShip.shieldsOnline = game.playerShip.weaponsOnline = 1;
+    setCurrentMenu(MenuBridge);
+    setHighlightedItem(3);
+    clickInPlace();
+    EXPECT_TRUE(logged("menu 8"));
+}
+
+TEST_F(Input, AnArrowWithTheStarmapOpenMovesTheTargetInsteadOfSteering) {
+    game.starmapOpen = 1;
+    int32_t column, row;
+    setTargetCell(200, 200);
+    pressKey(SDLK_UP);
+    getTargetCell(&column, &row);
+    EXPECT_EQ(game.upHeld, 0);
+    EXPECT_NE(row, 200);
+    EXPECT_EQ(column, 200);
+    pressKey(SDLK_LEFT);
+    getTargetCell(&column, &row);
+    EXPECT_EQ(game.leftHeld, 0);
+    EXPECT_NE(column, 200);
+    game.starmapOpen = 0;
+}
