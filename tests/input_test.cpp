@@ -7,6 +7,7 @@
 #include "core/text_log.h"
 #include "space/starmap_window.h"
 #include "tests/test_support.h"
+#include "ui/cargo_window.h"
 #include "ui/command_window.h"
 
 namespace {
@@ -78,6 +79,7 @@ protected:
         game.screen = testScreen();
         game.fontSet = testFonts();
         initCommandWindow(testFonts());
+        initCargoWindow(testFonts(), &game.playerShip);  // "Cargo" draws the window at once
         hoverCommandWindow(0, 0, game.screen);  // no band under the mouse
         SDL_SetModState(KMOD_NONE);
     }
