@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 #include <SDL_rotozoom.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 

@@ -4,10 +4,18 @@
 #include <string>
 
 #include "core/data_file.h"
+#include "core/game_state.h"
+#include "core/text_log.h"
 #include "ship/player_ship.h"
 #include "tests/test_support.h"
 
 namespace {
+
+// The loaders write to the debug console, which start-up makes before them.
+void prepareConsole() {
+    resetGame();
+    initDebugConsole(&game.debugConsole, testFonts(), testScreen(), 0);
+}
 
 // "x,y x,y" for a point list, so lists compare as one string.
 std::string pointsOf(const HotSpot* list) {
@@ -33,6 +41,7 @@ struct ShipFileCase {
 }  // namespace
 
 TEST(PlayerShipFile, ReadsEachDataLineIntoItsField) {
+    prepareConsole();
     const std::string longName(150, 'c');
     const ShipFileCase cases[] = {
         {"plain", "Scout\nCourier\n120\n4\n2\n40,60 44,62\n80,30\n70,55\n20,10\n30,12\nA fast little ship.\n",
@@ -81,6 +90,7 @@ TEST(PlayerShipFile, ReadsEachDataLineIntoItsField) {
 }
 
 TEST(PlayerShipFile, CapsCargoCapacityButNotFreeSpaceAndClearsTheRest) {
+    prepareConsole();
     struct Case { const char* name; int holds; float capacity, free; };
     const Case cases[] = {{"20 holds", 20, 999.99f, 1000.0f}, {"19 holds", 19, 950.0f, 950.0f},
                           {"huge count", 2000000000, 999.99f, 1.0e11f}};
@@ -118,6 +128,7 @@ TEST(PlayerShipFile, CapsCargoCapacityButNotFreeSpaceAndClearsTheRest) {
 }
 
 TEST(PlayerShipFile, RefusesAMissingShipFileOrAClassThatLeavesItsFolder) {
+    prepareConsole();
     struct Case { const char* name; const char* fileName; const char* file; const char* mentioned; };
     const Case cases[] = {
         {"missing file", "Nowhere", nullptr, "Ships/Nowhere.txt"},
@@ -163,6 +174,7 @@ SDL_Rect findLitPixel(SDL_Surface* picture) {
 }  // namespace
 
 TEST(PlayerShipImages, TurnsShipAndRoverCounterClockwiseAndKeysBlack) {
+    prepareConsole();
     ScratchDir dir;
     dir.write("Ships/Test.txt", "S\nT\n1\n1\n0\n1,1\n1,1\n1,1\nd\n");
     writeMarkedPicture("Ships/Test.bmp", 2, 1, 255, 0, 0);
@@ -214,6 +226,7 @@ TEST(PlayerShipImages, TurnsShipAndRoverCounterClockwiseAndKeysBlack) {
 }
 
 TEST(PlayerShipImages, MissingPicturesLeaveTheirEntriesEmpty) {
+    prepareConsole();
     ScratchDir dir;
     dir.write("Ships/Test.txt", "S\nT\n1\n1\n0\n1,1\n1,1\n1,1\nd\n");
     PlayerShip ship{};
@@ -223,6 +236,7 @@ TEST(PlayerShipImages, MissingPicturesLeaveTheirEntriesEmpty) {
 }
 
 TEST(ComponentFiles, ReadClassesTypesAndDescriptions) {
+    prepareConsole();
     ScratchDir dir;
     dir.write("Engines/Drive.txt", "# engine\n6\n\n# late comment\nnot read\n");
     dir.write("Shields/Screen.txt", "7 points\nA bright screen.\n");

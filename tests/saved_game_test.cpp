@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,10 +9,17 @@
 #include "core/data_file.h"
 #include "core/game_state.h"
 #include "core/saved_game.h"
+#include "core/text_log.h"
 #include "ship/player_ship.h"
 #include "tests/test_support.h"
 
 namespace {
+
+// The loaders write to the debug console, which start-up makes before them.
+void prepareConsole() {
+    resetGame();
+    initDebugConsole(&game.debugConsole, testFonts(), testScreen(), 0);
+}
 
 std::string shipFileWithHardPoints(int hardPoints) {
     std::string file = "Scout\nCourier\n120\n4\n" + std::to_string(hardPoints) + "\n40,60\n80,30\n70,55\n";
@@ -143,7 +151,7 @@ TEST(SavedGame, ReadsItsFieldsInOrder) {
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGame();
+        prepareConsole();
         ScratchDir dir;
         dir.write("Ships/Scout.txt", shipFileWithHardPoints(c.hardPoints));
         dir.write("Test.sav", joinLines(c.lines));
@@ -169,7 +177,7 @@ TEST(SavedGame, RefusesWhatWouldLeaveItsFolderOrTheGalaxy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGame();
+        prepareConsole();
         ScratchDir dir;
         dir.write("Ships/Scout.txt", shipFileWithHardPoints(2));
         std::vector<std::string> lines = plainSave();
@@ -179,7 +187,7 @@ TEST(SavedGame, RefusesWhatWouldLeaveItsFolderOrTheGalaxy) {
         EXPECT_FALSE(loadSavedGame("Test.sav"));
         EXPECT_NE(testing::internal::GetCapturedStderr().find(c.mentioned), std::string::npos);
     }
-    resetGame();
+    prepareConsole();
     ScratchDir dir;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadSavedGame("Missing.sav"));
@@ -187,7 +195,7 @@ TEST(SavedGame, RefusesWhatWouldLeaveItsFolderOrTheGalaxy) {
 }
 
 TEST(SavedGame, ComponentFilesReplaceTheClassesButNotTheStartingLimits) {
-    resetGame();
+    prepareConsole();
     ScratchDir dir;
     dir.write("Ships/Scout.txt", shipFileWithHardPoints(2));
     dir.write("Test.sav", joinLines(plainSave()));
@@ -209,7 +217,7 @@ TEST(SavedGame, ComponentFilesReplaceTheClassesButNotTheStartingLimits) {
 }
 
 TEST(SavedGame, ShippedDataLoadsEveryFileItNames) {
-    resetGame();
+    prepareConsole();
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dataDir());
     const bool loaded = loadSavedGame("NewGame.sav");
@@ -221,6 +229,10 @@ TEST(SavedGame, ShippedDataLoadsEveryFileItNames) {
     std::filesystem::current_path(previous);
 
     ASSERT_TRUE(loaded);
+    for (const auto& line : game.debugConsole.lines) {
+        EXPECT_EQ(strstr(line, "Missing"), nullptr) << line;
+        EXPECT_EQ(strstr(line, "Refused"), nullptr) << line;
+    }
     EXPECT_EQ(game.flightMode, Interstellar);
     EXPECT_EQ(game.galaxyX, 250 * 50 + 300);
     EXPECT_EQ(game.galaxyY, 250 * 50 + 300);

@@ -7,11 +7,18 @@
 
 #include "core/game_state.h"
 #include "core/saved_game.h"
+#include "core/text_log.h"
 #include "ship/player_ship.h"
 #include "ship/ship_config.h"
 #include "tests/test_support.h"
 
 namespace {
+
+// The loaders write to the debug console, which start-up makes before them.
+void prepareConsole() {
+    resetGame();
+    initDebugConsole(&game.debugConsole, testFonts(), testScreen(), 0);
+}
 
 // A ship with no picture, whose marks the test places; the window shows it.
 struct ConfigFixture {
@@ -24,7 +31,7 @@ struct ConfigFixture {
     ScratchDir dir;  // no Ships/_large.bmp in it, so nothing covers the marks
 
     ConfigFixture() {
-        resetGame();
+        prepareConsole();
         initShipConfigWindow(testFonts());
         loadLargeShipImage(&ship);
         shipConfigMouseMotion(700, 500);
@@ -204,7 +211,7 @@ TEST(ShipConfig, WrapsWordsGreedilyWithinTheColumn) {
 }
 
 TEST(ShipConfig, ShippedPictureLoadsAndEveryMarkSitsOnAPaintedPart) {
-    resetGame();
+    prepareConsole();
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dataDir());
     const bool loaded = loadSavedGame("NewGame.sav");
