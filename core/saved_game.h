@@ -2,6 +2,7 @@
 #pragma once
 
 // Start-up passes "NewGame.sav". Returns false when the game cannot start from
-// it (missing file, missing ship file, a name that would leave its folder);
-// the reason has then been written to standard error.
+// it (missing file, missing ship file, a ship, component or weapon name that
+// would leave its folder, a galaxy cell outside 0..499); the reason has then
+// been written to standard error.
 bool loadSavedGame(const char* fileName);

@@ -1,7 +1,242 @@
-// Stub: replaced by the ship files module.
 #include "ship/player_ship.h"
-bool loadPlayerShip(ShipImages*, PlayerShip*, const char*) { return true; }
-void loadEngine(PlayerShip*) {}
-void loadShield(PlayerShip*) {}
-void loadPowerPlant(PlayerShip*) {}
-void loadWeapons(PlayerShip*) {}
+
+#include <SDL_image.h>
+#include <SDL_rotozoom.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/data_file.h"
+#include "core/text_log.h"
+
+namespace {
+
+constexpr int kMaxPointTokens = kMaxLineLength / 2 + 1;  // "1,1,1,..." is the densest line
+constexpr int kDegreesPerImage = 5;
+constexpr int kRoverImageBase = kShipImageCount;
+constexpr int kHoldSizeCu = 50;
+constexpr float kMaxCargoCapacity = 999.99f;
+
+char* copyToHeap(const char* text) {
+    size_t size = strlen(text) + 1;
+    char* copy = new char[size];
+    memcpy(copy, text, size);
+    return copy;
+}
+
+void logMissing(const char* what, const char* path) {
+    char line[kLogLineLength];
+    snprintf(line, sizeof line, "Missing %s: %s", what, path);
+    logDebug(line);
+}
+
+// Loads one picture into 72 table entries, turned in 5-degree steps; black is
+// transparent in the source and in every turned copy. A missing picture leaves
+// the entries null, so the part is simply not drawn.
+void loadTurnedImages(SDL_Surface** entries, const char* path) {
+    for (int k = 0; k < kShipImageCount; k++) entries[k] = nullptr;
+    SDL_Surface* source = IMG_Load(path);
+    if (!source) {
+        logMissing("picture", path);
+        return;
+    }
+    SDL_SetColorKey(source, SDL_SRCCOLORKEY, 0);
+    for (int k = 0; k < kShipImageCount; k++) {
+        entries[k] = rotozoomSurface(source, k * kDegreesPerImage, 1.0, SMOOTHING_OFF);
+        if (!entries[k]) continue;
+        // rotozoomSurface hands back per-pixel alpha, under which SDL ignores a
+        // colour key and draws black opaque; plain blits let the key work.
+        SDL_SetAlpha(entries[k], 0, SDL_ALPHA_OPAQUE);
+        SDL_SetColorKey(entries[k], SDL_SRCCOLORKEY, 0);
+    }
+    SDL_FreeSurface(source);
+}
+
+// Only an empty name means "nothing fitted"; anything else must stay inside its folder.
+bool leavesFolder(const char* name) { return name[0] != '\0' && !isSafeFileName(name); }
+
+// Opens "./<folder>/<name>.txt" for a component loader, naming the path in the
+// debug console; null (and a note) when the name is unsafe or the file is missing.
+FILE* openComponentFile(const char* folder, const char* name) {
+    char path[kMaxLineLength + 64];
+    if (leavesFolder(name)) {
+        char line[kLogLineLength];
+        snprintf(line, sizeof line, "Refused %s name that leaves its folder: %s", folder, name);
+        logDebug(line);
+        return nullptr;
+    }
+    dataPath(path, sizeof path, folder, name, ".txt");
+    logDebug(path);
+    FILE* file = fopen(path, "r");
+    if (!file) logMissing("component file", path);
+    return file;
+}
+
+// Reads data line 1 as the class number and data line 2 as the description.
+void loadClassAndDescription(const char* folder, const char* name, int32_t* componentClass, char** description) {
+    FILE* file = openComponentFile(folder, name);
+    if (!file) return;
+    char line[kMaxLineLength + 1];
+    int dataLine = 0;
+    while (readDataLine(file, line)) {
+        dataLine++;
+        if (dataLine == 1) *componentClass = readInt(line);
+        else if (dataLine == 2) *description = copyToHeap(line);
+    }
+    fclose(file);
+}
+
+// Points far outside any picture would overflow the screen arithmetic, so they
+// are held to the range the drawing primitives take.
+constexpr int kPointLimit = 32000;
+
+int clampPoint(int value) { return value < -kPointLimit ? -kPointLimit : value > kPointLimit ? kPointLimit : value; }
+
+HotSpot* readPointList(const char* line) {
+    char work[kMaxLineLength + 1];
+    copyText(work, sizeof work, line);
+    char* tokens[kMaxPointTokens];
+    int count = splitTokens(work, tokens, kMaxPointTokens);
+    if (count % 2 != 0) {
+        char note[kLogLineLength];
+        snprintf(note, sizeof note, "Point list with an odd number of values; dropped the last: %s", tokens[count - 1]);
+        logDebug(note);
+    }
+    HotSpot* head = nullptr;
+    HotSpot** tail = &head;
+    for (int i = 0; i + 1 < count; i += 2) {
+        HotSpot* point = new HotSpot{clampPoint(readInt(tokens[i])), clampPoint(readInt(tokens[i + 1])), nullptr};
+        *tail = point;
+        tail = &point->next;
+    }
+    return head;
+}
+
+int clampHardPoints(int requested) {
+    int used = requested < 0 ? 0 : requested > kMaxHardPoints ? kMaxHardPoints : requested;
+    if (used != requested) {
+        char note[kLogLineLength];
+        snprintf(note, sizeof note, "Ship file asks for %d hard points; using %d", requested, used);
+        logDebug(note);
+    }
+    return used;
+}
+
+}  // namespace
+
+bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileName) {
+    char note[kLogLineLength];
+    snprintf(note, sizeof note, "Load and cache player object: %s", shipFileName);
+    logDebug(note);
+    if (!isSafeFileName(shipFileName)) {
+        fprintf(stderr, "Deep Survey cannot start: the ship name \"%s\" is not a plain file name.\n", shipFileName);
+        return false;
+    }
+
+    char path[kMaxLineLength + 64];
+    dataPath(path, sizeof path, "Ships", shipFileName, ".txt");
+    FILE* file = fopen(path, "r");
+    if (!file) {
+        fprintf(stderr, "Deep Survey cannot start: the ship file %s is missing or unreadable.\n", path);
+        return false;
+    }
+
+    dataPath(path, sizeof path, "Ships", shipFileName, ".bmp");
+    loadTurnedImages(images->images, path);
+    dataPath(path, sizeof path, "Ships", "Rover", ".bmp");
+    loadTurnedImages(images->images + kRoverImageBase, path);
+
+    char line[kMaxLineLength + 1];
+    int dataLine = 0;
+    int mount = 0;
+    bool described = false;
+    while (readDataLine(file, line)) {
+        dataLine++;
+        switch (dataLine) {
+        case 1: copyText(ship->shipClass, sizeof ship->shipClass, line); break;
+        case 2: copyText(ship->shipType, sizeof ship->shipType, line); break;
+        case 3: ship->hullMax = readInt(line); break;
+        case 4: ship->cargoHolds = readInt(line); break;
+        case 5:
+            ship->hardPoints = clampHardPoints(readInt(line));
+            for (HardPoint& m : ship->mounts) {
+                m.hotSpots = nullptr;
+                m.description = nullptr;
+            }
+            mount = 0;
+            break;
+        case 6: ship->engineHotSpots = readPointList(line); break;
+        case 7: ship->shieldHotSpots = readPointList(line); break;
+        case 8: ship->powerPlantHotSpots = readPointList(line); break;
+        default:
+            if (mount < ship->hardPoints) {
+                ship->mounts[mount++].hotSpots = readPointList(line);
+            } else if (!described) {
+                ship->description = copyToHeap(line);
+                described = true;
+            }
+            break;
+        }
+    }
+    fclose(file);
+
+    if (leavesFolder(ship->shipClass)) {
+        fprintf(stderr, "Deep Survey cannot start: the ship class \"%s\" in %s/%s.txt is not a plain file name.\n",
+                ship->shipClass, "Ships", shipFileName);
+        return false;
+    }
+
+    ship->engine.engineClass = 0;
+    ship->powerPlant.powerClass = 0;
+    ship->shield.shieldClass = 0;
+    ship->shield.maxStrength = 0;
+    ship->shield.strength = 0;
+    ship->armorClass = 0;
+    ship->armorMax = 0;
+    ship->armor = 0;
+    ship->hull = 0;
+    ship->fuel = 0;
+    // In float: a huge hold count must not overflow on the way to the 999.99 cap.
+    const float holdSpace = static_cast<float>(ship->cargoHolds) * kHoldSizeCu;
+    ship->cargoCapacity = holdSpace > 999.0f ? kMaxCargoCapacity : holdSpace;
+    ship->cargoFree = holdSpace;
+    ship->shieldsOnline = 0;
+    ship->weaponsOnline = 0;
+    ship->roverFuel = 0;
+    ship->roverFree = kHoldSizeCu;
+    for (int m = 0; m < kHoldMinerals; m++) {
+        ship->shipHold[m] = 0;
+        ship->roverHold[m] = 0;
+    }
+    return true;
+}
+
+void loadEngine(PlayerShip* ship) {
+    loadClassAndDescription("Engines", ship->engine.name, &ship->engine.engineClass, &ship->engine.description);
+}
+
+void loadShield(PlayerShip* ship) {
+    loadClassAndDescription("Shields", ship->shield.name, &ship->shield.shieldClass, &ship->shield.description);
+}
+
+void loadPowerPlant(PlayerShip* ship) {
+    loadClassAndDescription("PowerPlants", ship->powerPlant.name, &ship->powerPlant.powerClass,
+                            &ship->powerPlant.description);
+}
+
+void loadWeapons(PlayerShip* ship) {
+    for (int i = 0; i < ship->hardPoints && i < kMaxHardPoints; i++) {
+        HardPoint& mount = ship->mounts[i];
+        FILE* file = openComponentFile("Weapons", mount.weaponName);
+        if (!file) continue;
+        char line[kMaxLineLength + 1];
+        int dataLine = 0;
+        while (readDataLine(file, line)) {
+            dataLine++;
+            if (dataLine == 1) copyText(mount.weaponType, sizeof mount.weaponType, line);
+            else if (dataLine == 2) mount.energyOutput = readInt(line);
+            else if (dataLine == 3) mount.description = copyToHeap(line);
+        }
+        fclose(file);
+    }
+}

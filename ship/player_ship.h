@@ -79,9 +79,12 @@ struct ShipImages {
 };
 
 // Called by the saved-game loader with its first line. Returns false when the
-// ship file cannot be opened (start-up then stops the game).
+// ship file cannot be opened or a name in it would leave the Ships folder (the
+// reason on standard error; start-up then stops the game). A missing picture
+// leaves its 72 entries null and is named in the debug console.
 bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileName);
-// Start-up, in this order, after the saved game.
+// Start-up, in this order, after the saved game. A missing file is named in the
+// debug console and leaves its component as it was.
 void loadEngine(PlayerShip* ship);
 void loadShield(PlayerShip* ship);
 void loadPowerPlant(PlayerShip* ship);
