@@ -6,12 +6,10 @@
 
 #include "core/game_state.h"
 #include "ship/player_ship.h"
+#include "ship/ship_config.h"
 #include "tests/test_support.h"
 #include "ui/button.h"
 #include "ui/cargo_window.h"
-
-// The ship configuration module owns the close button record both full-view windows share.
-Button* sharedCloseButton();
 
 namespace {
 
@@ -192,7 +190,6 @@ TEST_F(CargoWindowTest, CloseButtonDropsTheSelectionTheMenuItemKeepsIt) {
 }
 
 TEST_F(CargoWindowTest, ClicksOnTheButtonsJettisonAndClose) {
-    if (sharedCloseButton()->width != 30) GTEST_SKIP() << "the button module is not built in";
     game.playerShip.shipHold[1] = 5;
     hold(kShipUpX, rowY(1), 1, 1);
     releaseCargoWindow();

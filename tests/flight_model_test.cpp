@@ -240,7 +240,7 @@ TEST_F(FlightModel, ReachingAPlanetCellEntersOrbitAndManeuverLeavesItBesideThePl
     setCurrentMenu(MenuNavigator);
     setHighlightedItem(0);
     if (!isItemEngaged()) toggleItemEngaged();
-    if (!isEngaged(MenuNavigator, 0)) GTEST_SKIP() << "command window not built yet";
+    ASSERT_TRUE(isEngaged(MenuNavigator, 0));
     runFrame();
     EXPECT_EQ(game.flightMode, InSystem);
     EXPECT_EQ(game.systemX, 8050);

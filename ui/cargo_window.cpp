@@ -10,13 +10,11 @@
 #include "core/text_log.h"
 #include "galaxy/minerals.h"
 #include "ship/player_ship.h"
+#include "ship/ship_config.h"
 #include "ui/bfont.h"
 #include "ui/button.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
-
-// The ship configuration module owns the close button record both full-view windows share.
-Button* sharedCloseButton();
 
 namespace {
 
