@@ -80,6 +80,17 @@ void drawCargoWindow() {
     game.cargoWindowDrawn = 1;
 }
 
+// In orbit and on the surface the cargo window is the only one drawn over the view.
+bool cargoWindowTookFrame() {
+    if (game.cargoWindowOpen == 1) {
+        drawCargoWindow();
+        return true;
+    }
+    if (game.cargoWindowDrawn) redrawAll();
+    game.cargoWindowDrawn = 0;
+    return false;
+}
+
 void enterOrbitOfLane(int lane) {
     logMessage("Entering orbit");
     toggleItemEngaged();
@@ -225,12 +236,7 @@ void inOrbitStep() {
     }
     runAnalysisOrder();
 
-    if (game.cargoWindowOpen == 1) {
-        drawCargoWindow();
-        return;
-    }
-    if (game.cargoWindowDrawn) redrawAll();
-    game.cargoWindowDrawn = 0;
+    if (cargoWindowTookFrame()) return;
     statusPanelStep(planet);
     if (isEngaged(MenuLanding, 0)) {
         drawSiteReadout(game.screen);
@@ -258,12 +264,7 @@ void inOrbitStep() {
 
 void onSurfaceStep() {
     Planet* planet = orbitedPlanet();
-    if (game.cargoWindowOpen == 1) {
-        drawCargoWindow();
-        return;
-    }
-    if (game.cargoWindowDrawn) redrawAll();
-    game.cargoWindowDrawn = 0;
+    if (cargoWindowTookFrame()) return;
     statusPanelStep(planet);
     runAnalysisOrder();
     if (game.launching == 1) {
