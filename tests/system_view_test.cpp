@@ -44,7 +44,7 @@ protected:
             Planet& planet = planets[lane];
             planet.seed = 1000 + lane;
             planet.gravity = static_cast<float>(lane);
-            strcpy(planet.hydrosphere, "Green");
+            strcpy(planet.hydrosphere, "Water");
             system.planets[lane] = &planet;
         }
         system.planetCount = static_cast<int32_t>(lanes.size());
