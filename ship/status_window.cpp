@@ -1,13 +1,239 @@
-// Stub: replaced by the status window module.
 #include "ship/status_window.h"
-namespace { int32_t scanProgress = 0; int32_t deck[360]; }
-void initStatusWindow(ShipImages*, FontSet*, PlayerShip*) { for (int i = 0; i < 360; i++) deck[i] = i; }
-void drawShipStatus(SDL_Surface*) {}
-void drawStatusGlobe(SDL_Surface*) {}
-void drawPlanetLabels(SDL_Surface*) {}
-void drawPlanetScan(SDL_Surface*, int, Planet*) { scanProgress += 4; if (scanProgress >= 120) scanProgress = 0; }
-void setScanProgress(int32_t v) { scanProgress = v; }
+
+#include <SDL_gfxPrimitives.h>
+#include <SDL_rotozoom.h>
+
+#include <ctime>
+#include <memory>
+
+#include "core/random.h"
+#include "core/text_log.h"
+#include "planet/game_window.h"
+#include "planet/terrain.h"
+#include "ship/player_ship.h"
+#include "ui/bfont.h"
+#include "ui/font_set.h"
+#include "ui/frames.h"
+
+namespace {
+
+constexpr int kGlobeFrames = 20;
+constexpr int kAngleCount = 360;
+constexpr int kDeckSwaps = 36000;
+constexpr int kScanEnd = 120;      // scanProgress at which the values appear
+constexpr int kScanStep = 4;       // pixels the sweep moves per call
+constexpr int kSweepLines = 15;    // leading line and its fading tail
+constexpr int kPanelX = 515, kPanelY = 5;
+constexpr int kPageWidth = 280, kPageHeight = 245;
+constexpr int kBarStart = 50;
+constexpr int kBarLength = 100;
+constexpr int kShieldStep = 10;
+
+PlayerShip* statusShip = nullptr;              // the ship shown on the status page
+FontSet* uiFonts = nullptr;                    // the fonts of the status window
+SDL_Surface* statusFrames[kGlobeFrames] = {};  // the turning wire-frame globe, built once
+int32_t statusFrame = 0;                       // next frame to show, 0..19
+int32_t shownShield = 0;                       // shield strength the bar shows
+int32_t scanProgress = 0;                      // 0..116 in steps of 4; 0 = no scan running
+int32_t angleDeck[kAngleCount];                // a permutation of 0..359
+
+BFont* font(FontIndex index) { return uiFonts->fonts[index]; }
+
+void shuffleAngleDeck() {
+    for (int i = 0; i < kAngleCount; i++) angleDeck[i] = i;
+    seedRandom(static_cast<uint32_t>(time(nullptr)));
+    for (int n = 0; n < kDeckSwaps; n++) {
+        const int i = drawRandom() % kAngleCount;
+        const int j = drawRandom() % kAngleCount;
+        const int32_t kept = angleDeck[i];
+        angleDeck[i] = angleDeck[j];
+        angleDeck[j] = kept;
+    }
+}
+
+void buildGlobeFrames() {
+    auto wire = std::make_unique<TerrainMap>();
+    buildWireFrameMap(wire.get());
+    for (int k = 0; k < kGlobeFrames; k++) {
+        SDL_Surface* globe = renderGlobe(wire.get(), k, "Green");
+        circleRGBA(globe, 89, 89, 89, 0, 255, 0, 255);
+        if (statusFrames[k]) SDL_FreeSurface(statusFrames[k]);
+        statusFrames[k] = rotozoomSurface(globe, 340, 0.5, SMOOTHING_ON);
+        SDL_FreeSurface(globe);
+    }
+}
+
+// Moves the shown strength 10 towards the real one, or onto it once within 10.
+void followShield(int32_t strength) {
+    if (shownShield > strength - kShieldStep && shownShield < strength + kShieldStep) {
+        shownShield = strength;
+    } else if (shownShield < strength) {
+        shownShield += kShieldStep;
+    } else {
+        shownShield -= kShieldStep;
+    }
+}
+
+void printStatusWord(SDL_Surface* page, int y, int32_t online) {
+    if (online) {
+        SelectFont(font(Font12Red));
+        PrintAt(page, 105, y, "ONLINE");
+    } else {
+        SelectFont(font(Font12Green));
+        PrintAt(page, 105, y, "OFFLINE");
+    }
+    SelectFont(font(Font12White));
+}
+
+void printShipLines(SDL_Surface* page, const PlayerShip& ship) {
+    SelectFont(font(Font16BoldGreen));
+    PrintCentred(page, 0, "%s", ship.shipName);
+    SelectFont(font(Font12White));
+    const int h = uiFonts->heights[Font12White];
+    int y = 20;
+    PrintLeft(page, y, "Ship Class   : %s", ship.shipClass);
+    y += h;
+    PrintLeft(page, y, "Ship Type    : %s", ship.shipType);
+    y += h;
+    PrintLeft(page, y, "Engine Class : %d", ship.engine.engineClass);
+    y += h;
+    PrintLeft(page, y, "Shield Class : %d", ship.shield.shieldClass);
+    y += h;
+    PrintLeft(page, y, "Armor Class  : %d", ship.armorClass);
+    y += h;
+    PrintLeft(page, y, "Fuel Remain  : %d", ship.fuel);
+    y += h;
+    PrintLeft(page, y, "Cargo Holds  : %.2f / %d", ship.cargoHolds * 50 - ship.cargoFree, ship.cargoHolds * 50);
+    y += h;
+    PrintLeft(page, y, "HardPoints   : %d", ship.hardPoints);
+    y += h;
+    PrintLeft(page, y, "Warp Speed   : %d / %d", ship.engine.warp, ship.engine.engineClass);
+    y += h;
+    PrintLeft(page, y, "Shield Status:");
+    printStatusWord(page, y, ship.shieldsOnline);
+    y += h;
+    PrintLeft(page, y, "Weapon Status:");
+    printStatusWord(page, y, ship.weaponsOnline);
+}
+
+struct StrengthBar {
+    int textY, barY;
+    int32_t shownValue, value, maximum;
+    const char* label;
+    uint8_t red, green, blue;
+};
+
+void drawStrengthBar(SDL_Surface* page, const StrengthBar& bar) {
+    PrintLeft(page, bar.textY, "%.3d/%.3d", bar.value, bar.maximum);
+    PrintRight(page, bar.textY, "%s", bar.label);
+    drawGlowLine(page, kBarStart, bar.barY, statusBarEnd(bar.shownValue, bar.maximum), bar.barY, bar.red,
+                 bar.green, bar.blue, 5);
+}
+
+void drawScale(SDL_Surface* page) {
+    for (int x = kBarStart; x <= kBarStart + kBarLength; x += 25) vlineRGBA(page, x, 190, 235, 255, 255, 255, 255);
+    PrintAt(page, 43, 235, "0%%");
+    PrintAt(page, 68, 235, "25%%");
+    PrintAt(page, 93, 235, "50%%");
+    PrintAt(page, 117, 235, "75%%");
+    PrintAt(page, 143, 235, "100%%");
+}
+
+void blitAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {
+    if (!image) return;
+    SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(image, nullptr, target, &place);
+}
+
+void printScanValues(SDL_Surface* screen, int lane, const Planet& planet) {
+    BFont* green = font(Font12Green);
+    SelectFont(green);
+    PrintAt(screen, 520 + MeasureTextWith(green, "Orbital Lane: "), 15, "%d", lane);
+    PrintAt(screen, 520 + MeasureTextWith(green, "Mass: "), 35, "%.2f x 10", planet.massMantissa);
+    // The exponent sits as a superscript after a mantissa of four characters.
+    SelectFont(font(Font10Green));
+    PrintAt(screen, 522 + MeasureTextWith(green, "Mass: 1.22 x 10"), 33, "%d", planet.massExponent);
+    SelectFont(green);
+    PrintAt(screen, 520 + MeasureTextWith(green, "Gravity: "), 55, "%.2fg", planet.gravity);
+    PrintAt(screen, 520 + MeasureTextWith(green, "Temperature: "), 75, "%dc to %dc", planet.minTemp,
+            planet.maxTemp);
+    PrintAt(screen, 520 + MeasureTextWith(green, "Mineral Density: "), 95, "%d", planet.mineralDensity);
+}
+
+}  // namespace
+
+void buildWireFrameMap(TerrainMap* map) {
+    for (int x = 0; x < kMapColumns; x++) {
+        for (int y = 0; y < kMapRows; y++) map->at(x, y) = ((x + 1) % 20 == 0 || y % 15 == 0) ? 255 : 0;
+    }
+}
+
+int32_t statusBarEnd(int32_t value, int32_t maximum) {
+    if (maximum == 0) return kBarStart;
+    return static_cast<int32_t>(static_cast<double>(value) / maximum * kBarLength + kBarStart);
+}
+
+void initStatusWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship) {
+    logDebug("Initializing Status Window");
+    gameWindow.viewShipImages = images;
+    uiFonts = fonts;
+    statusShip = ship;
+    shownShield = 0;
+    buildGlobeFrames();
+    statusFrame = 0;
+    scanProgress = 0;
+    shuffleAngleDeck();
+}
+
+void drawStatusGlobe(SDL_Surface* screen) {
+    blitAt(statusFrames[statusFrame], screen, 595, 120);
+    statusFrame = (statusFrame + 1) % kGlobeFrames;
+}
+
+void drawPlanetLabels(SDL_Surface* screen) {
+    SelectFont(font(Font12White));
+    PrintAt(screen, 520, 15, "Orbital Lane:");
+    PrintAt(screen, 520, 35, "Mass:");
+    PrintAt(screen, 520, 55, "Gravity:");
+    PrintAt(screen, 520, 75, "Temperature:");
+    PrintAt(screen, 520, 95, "Mineral Density:");
+}
+
+void drawPlanetScan(SDL_Surface* screen, int lane, Planet* planet) {
+    for (int k = 0; k < kSweepLines; k++) {
+        const int x = scanProgress - k + 605;
+        if (x > 600 && x < 705) vlineRGBA(screen, x, 125, 230, 128, 128, 255, 255 - 15 * k);
+    }
+    scanProgress += kScanStep;
+    if (scanProgress >= kScanEnd) {
+        printScanValues(screen, lane, *planet);
+        scanProgress = 0;
+    }
+}
+
+void setScanProgress(int32_t value) { scanProgress = value; }
+
 int32_t getScanProgress() { return scanProgress; }
-const int32_t* getAngleDeck() { return deck; }
-int32_t getShownShield() { return 0; }
-void setShownShield(int32_t) {}
+
+const int32_t* getAngleDeck() { return angleDeck; }
+
+int32_t getShownShield() { return shownShield; }
+
+void setShownShield(int32_t value) { shownShield = value; }
+
+void drawShipStatus(SDL_Surface* screen) {
+    const PlayerShip& ship = *statusShip;
+    SDL_Surface* page = SDL_CreateRGBSurface(SDL_SWSURFACE, kPageWidth, kPageHeight, 32, 0, 0, 0, 0);
+    printShipLines(page, ship);
+    followShield(ship.shield.strength);
+    const StrengthBar bars[] = {
+        {220, 225, ship.hull, ship.hull, ship.hullMax, "Hull Integraty", 255, 0, 0},
+        {205, 210, ship.armor, ship.armor, ship.armorMax, "Armor Strength", 255, 255, 0},
+        {190, 195, shownShield, ship.shield.strength, ship.shield.maxStrength, "Shield Strength", 0, 255, 0},
+    };
+    for (const StrengthBar& bar : bars) drawStrengthBar(page, bar);
+    drawScale(page);
+    blitAt(gameWindow.viewShipImages->images[0], page, 200, 60);
+    blitAt(page, screen, kPanelX, kPanelY);
+    SDL_FreeSurface(page);
+}
