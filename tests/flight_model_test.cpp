@@ -14,7 +14,7 @@ class FlightModel : public testing::Test {
 protected:
     void SetUp() override {
         resetGame();
-        game.screen = testScreen();
+        initWindowsForTests();
         buildTrigTables(game.sinTable, game.cosTable);
         SDL_initFramerate(&frameLimiter);
         SDL_setFramerate(&frameLimiter, 200);

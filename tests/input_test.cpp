@@ -76,10 +76,7 @@ class Input : public testing::Test {
 protected:
     void SetUp() override {
         resetGame();
-        game.screen = testScreen();
-        game.fontSet = testFonts();
-        initCommandWindow(testFonts());
-        initCargoWindow(testFonts(), &game.playerShip);  // "Cargo" draws the window at once
+        initWindowsForTests();  // orders draw windows at once and redraw the screen
         hoverCommandWindow(0, 0, game.screen);  // no band under the mouse
         SDL_SetModState(KMOD_NONE);
     }

@@ -8,6 +8,13 @@
 #include <stdexcept>
 
 #include "core/game_state.h"
+#include "core/text_log.h"
+#include "planet/game_window.h"
+#include "ship/ship_config.h"
+#include "ship/status_window.h"
+#include "space/starmap_window.h"
+#include "ui/cargo_window.h"
+#include "ui/command_window.h"
 #include "ui/font_set.h"
 
 SDL_Surface* makeSurface(int width, int height) {
@@ -55,6 +62,19 @@ FontSet* testFonts() {
 void resetGame() {
     static GameState* blank = new GameState();
     game = *blank;
+}
+
+void initWindowsForTests() {
+    game.screen = testScreen();
+    game.fontSet = testFonts();
+    initDebugConsole(&game.debugConsole, game.fontSet, game.screen, 0);
+    initMessageLog(&game.messageLog, game.fontSet, game.screen);
+    initGameWindow(&game.shipImages, game.fontSet, &game.playerShip);
+    initStatusWindow(&game.shipImages, game.fontSet, &game.playerShip);
+    initCommandWindow(game.fontSet);
+    initStarmapWindow(game.fontSet);
+    initCargoWindow(game.fontSet, &game.playerShip);
+    initShipConfigWindow(game.fontSet);
 }
 
 ScratchDir::ScratchDir() {

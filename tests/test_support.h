@@ -23,6 +23,9 @@ SDL_Surface* testScreen();
 FontSet* testFonts();
 // Puts the global game state back to its initial values.
 void resetGame();
+// Initialises the logs and every window module on testScreen() with testFonts(),
+// as start-up does, so that frames and full redraws can run.
+void initWindowsForTests();
 
 // A fresh scratch folder that is the working directory while the object lives.
 class ScratchDir {
