@@ -15,11 +15,12 @@ struct MineralDeposit {
 };
 
 const char* mineralName(uint8_t index);             // "Unknown" outside 0..21
-uint8_t mineralIndex(const char* name);             // 0 ("Lead") for an unknown name
+uint8_t mineralIndex(const char* name);             // exact match; 0 ("Lead") for an unknown name
 uint32_t mineralColour(uint8_t index, uint32_t alpha);  // 0xRRGGBBAA; 0xFFFFFFFF outside 0..21
 
-// Fills the empty list at `head` with the planet's deposits (re-seeds the
-// generator with the planet's seed); returns how many there are.
+// On orbit entry: fills the empty list at `head` with the planet's deposits
+// (re-seeds the shared generator with the planet's seed) and ends it with a
+// terminator node (amount 0, next null); returns how many deposits there are.
 int generateDeposits(MineralDeposit* head, const Planet* planet);
-// Releases every node after the head; the list is empty again.
+// On leaving orbit: releases every node after the head; the list is empty again.
 void freeDeposits(MineralDeposit* head);

@@ -1,11 +1,203 @@
-// Stub: replaced by the orbit view module.
 #include "planet/game_window.h"
+
+#include <SDL_gfxPrimitives.h>
+
+#include <cmath>
+#include <iterator>
+
+#include "core/text_log.h"
+#include "galaxy/minerals.h"
+#include "galaxy/planet_colour.h"
+#include "space/starfield.h"
+#include "ui/bfont.h"
+#include "ui/font_set.h"
+#include "ui/frames.h"
+
 GameWindowState gameWindow;
-void initGameWindow(ShipImages*, FontSet*, PlayerShip*) {}
-void enterOrbit(SDL_Surface*, Planet*) {}
-SDL_Surface* renderGlobe(const TerrainMap*, int, const char*) {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, 180, 180, 32, 0, 0, 0, 0);
+
+namespace {
+
+constexpr int kGlobeSize = 180;        // the globe image is square
+constexpr int kGlobeRadius = 90;       // pixels; also its centre
+constexpr int kMapLeft = 25;           // screen pixel of map cell (0, 0)
+constexpr int kMapTop = 20;
+constexpr int kGlobeLeft = 50;         // screen position of the orbit globe
+constexpr int kGlobeTop = 315;
+constexpr int kLegendLines = 180;      // one line per elevation step, bottom up
+constexpr float kLegendStep = 1.4166666f;  // 255 / 180 elevations per line
+
+// Landing-site marks: (0, 0, 255) at alpha 90, over the map.
+constexpr uint8_t kMarkRed = 0, kMarkGreen = 0, kMarkBlue = 255, kMarkAlpha = 90;
+constexpr int kBoxLeft = 14, kBoxRight = 14;  // box columns relative to the site
+constexpr int kBoxTop = 9, kBoxBottom = 10;   // box rows relative to the site
+
+struct LegendEntry {
+    uint8_t mineral;
+    const char* text;
+    int16_t textX, dotX, rowY;
+    FontIndex font;
+};
+
+// mineral, text, text x, dot x, row y, font; the dot is drawn at row y + 5
+constexpr LegendEntry kMineralLegend[] = {
+    {0, "Lead", 35, 25, 215, Font12White},
+    {1, "Iron", 35, 25, 230, Font12White},
+    {2, "Cobalt", 35, 25, 245, Font12BoldWhite},
+    {3, "Nickel", 35, 25, 260, Font12White},
+    {4, "Copper", 35, 25, 275, Font12White},
+    {5, "Zinc", 115, 105, 215, Font12White},
+    {6, "Molybdenum", 115, 105, 230, Font12BoldWhite},
+    {7, "Tin", 115, 105, 245, Font12White},
+    {8, "Magnesium", 115, 105, 260, Font12White},
+    {9, "Aluminum", 115, 105, 275, Font12BoldWhite},
+    {10, "Titanium", 230, 220, 215, Font12BoldWhite},
+    {11, "Chromium", 230, 220, 230, Font12White},
+    {12, "Antimony", 230, 220, 245, Font12White},
+    {13, "Promethium", 230, 220, 260, Font12BoldWhite},
+    {14, "Mercury", 230, 220, 275, Font12White},
+    {15, "Tungsten", 350, 340, 215, Font12White},
+    {16, "Silver", 350, 340, 230, Font12White},
+    {17, "Gold", 350, 340, 245, Font12White},
+    {18, "Platinum", 350, 340, 260, Font12White},
+    {19, "Silicon", 350, 340, 275, Font12White},
+    {20, "Rodnium", 440, 430, 215, Font12White},
+    {21, "Shyneum", 440, 430, 230, Font12White},
+};
+static_assert(std::size(kMineralLegend) == kMineralCount, "one legend entry per mineral");
+
+struct Label {
+    const char* text;
+    int16_t x, y;
+};
+
+// The elevation legend's texts.
+constexpr Label kElevationLabels[] = {{"High", 430, 20}, {"Elevation", 430, 105}, {"Low", 430, 185}};
+
+// The landing readout's labels; the landing site fills in the values.
+constexpr Label kReadoutLabels[] = {
+    {"Scan coordinates: ", 300, 340}, {"Land coordinates: ", 300, 370}, {"Fuel left: ", 300, 400},
+    {"Cargo space: ", 300, 430},      {"Damage: ", 300, 460},
+};
+
+void selectFont(FontIndex font) { SelectFont(gameWindow.uiFonts->fonts[font]); }
+
+void printLabels(SDL_Surface* screen, const Label* labels, int count) {
+    for (int i = 0; i < count; i++) PrintAt(screen, labels[i].x, labels[i].y, "%s", labels[i].text);
 }
-void drawOrbitGlobe(SDL_Surface*, const char*) {}
-void drawSurfacePanel(SDL_Surface*, Planet*) {}
-void drawSurfaceMap(SDL_Surface*, Planet*) {}
+
+uint32_t* pixelRow(SDL_Surface* surface, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+}
+
+int wrapInto(int value, int size) { return ((value % size) + size) % size; }
+
+void markMapCell(SDL_Surface* screen, int column, int row) {
+    pixelRGBA(screen, static_cast<int16_t>(kMapLeft + column), static_cast<int16_t>(kMapTop + row), kMarkRed,
+              kMarkGreen, kMarkBlue, kMarkAlpha);
+}
+
+}  // namespace
+
+void initGameWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship) {
+    logDebug("Initializing Game Window");
+    initStarfield();
+    gameWindow.roverView = SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 210, 32, 0, 0, 0, 0);
+    gameWindow.roverViewPos = SDL_Rect{10, 310, 0, 0};
+    gameWindow.roverViewClip = SDL_Rect{10, 10, 280, 190};
+    gameWindow.viewShipImages = images;
+    gameWindow.uiFonts = fonts;
+    gameWindow.gameShip = ship;
+}
+
+void enterOrbit(SDL_Surface* screen, Planet* planet) {
+    boxRGBA(screen, 5, 5, 505, 505, 0, 0, 0, 255);
+    boxRGBA(screen, 515, 5, 795, 250, 0, 0, 0, 255);
+    generateTerrain(&gameWindow.orbitTerrain, planet->seed);
+    smoothTerrain(&gameWindow.orbitTerrain);
+    gameWindow.globeRotation = 0;
+    gameWindow.landingSiteX = kMapColumns / 2;
+    gameWindow.landingSiteY = kMapRows / 2;
+    gameWindow.roverX = kMapColumns / 2 * 10;
+    gameWindow.roverY = kMapRows / 2 * 10;
+}
+
+SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme) {
+    SDL_Surface* globe = SDL_CreateRGBSurface(SDL_SWSURFACE, kGlobeSize, kGlobeSize, 32, 0, 0, 0, 0);
+    SDL_LockSurface(globe);
+    const int shift = rotation * 180 / 360;
+    for (int r = 0; r < kGlobeSize; r++) {
+        const double t = std::abs(kGlobeRadius - r) / static_cast<double>(kGlobeRadius);
+        const int half = static_cast<int>(kGlobeRadius * std::sqrt(1.0 - t * t));
+        uint32_t* row = pixelRow(globe, r);
+        // An empty row (half 0, the top one) never reaches the division.
+        for (int k = -half; k < half; k++) {
+            // 3.14 rather than pi: the globe's pictures are defined with it.
+            const double angle = std::acos(static_cast<double>(k) / half) / 3.14;
+            const int longitude = static_cast<int>(shift + angle * 180 / 2 + 180) % 180;
+            row[kGlobeRadius + k] = planetColour(map->at(kMapColumns - 1 - 2 * longitude, r), scheme);
+        }
+    }
+    SDL_UnlockSurface(globe);
+    return globe;
+}
+
+void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
+    SDL_Surface* globe = renderGlobe(&gameWindow.orbitTerrain, gameWindow.globeRotation, scheme);
+    SDL_Rect place{kGlobeLeft, kGlobeTop, 0, 0};
+    SDL_BlitSurface(globe, nullptr, screen, &place);
+    gameWindow.globeRotation = (gameWindow.globeRotation + 1) % 360;
+    SDL_FreeSurface(globe);
+}
+
+void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
+    drawGlowFrame(screen, 10, 10, 500, 300, 128, 255, 128, 5);
+
+    float elevation = 0.0f;
+    for (int i = 0; i < kLegendLines; i++) {
+        const uint32_t colour = planetColour(static_cast<uint8_t>(elevation), planet->hydrosphere);
+        hlineRGBA(screen, 405, 425, static_cast<int16_t>(200 - i), (colour >> 16) & 0xFF, (colour >> 8) & 0xFF,
+                  colour & 0xFF, 255);
+        elevation += kLegendStep;
+    }
+
+    selectFont(Font12White);
+    printLabels(screen, kElevationLabels, static_cast<int>(std::size(kElevationLabels)));
+
+    for (const LegendEntry& entry : kMineralLegend) {
+        selectFont(entry.font);
+        PrintAt(screen, entry.textX, entry.rowY, "%s", entry.text);
+        filledCircleColor(screen, entry.dotX, static_cast<int16_t>(entry.rowY + 5), 2,
+                          mineralColour(entry.mineral, 255));
+    }
+
+    selectFont(Font12White);
+    printLabels(screen, kReadoutLabels, static_cast<int>(std::size(kReadoutLabels)));
+}
+
+void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
+    SDL_LockSurface(screen);
+    for (int y = 0; y < kMapRows; y++) {
+        uint32_t* row = pixelRow(screen, kMapTop + y) + kMapLeft;
+        for (int x = 0; x < kMapColumns; x++) row[x] = planetColour(gameWindow.orbitTerrain.at(x, y), planet->hydrosphere);
+    }
+    SDL_UnlockSurface(screen);
+
+    const int siteX = gameWindow.landingSiteX, siteY = gameWindow.landingSiteY;
+    hlineRGBA(screen, kMapLeft, kMapLeft + kMapColumns - 1, static_cast<int16_t>(kMapTop + siteY), kMarkRed,
+              kMarkGreen, kMarkBlue, kMarkAlpha);
+    vlineRGBA(screen, static_cast<int16_t>(kMapLeft + siteX), kMapTop, kMapTop + kMapRows - 1, kMarkRed, kMarkGreen,
+              kMarkBlue, kMarkAlpha);
+
+    const int topRow = wrapInto(siteY - kBoxTop, kMapRows);
+    const int bottomRow = wrapInto(siteY + kBoxBottom, kMapRows);
+    for (int column = siteX - kBoxLeft; column < siteX + kBoxRight; column++) {
+        markMapCell(screen, wrapInto(column, kMapColumns), topRow);
+        markMapCell(screen, wrapInto(column, kMapColumns), bottomRow);
+    }
+    const int leftColumn = wrapInto(siteX - kBoxLeft, kMapColumns);
+    const int rightColumn = wrapInto(siteX + kBoxRight, kMapColumns);
+    for (int row = siteY - kBoxTop; row <= siteY + kBoxTop; row++) {
+        markMapCell(screen, leftColumn, wrapInto(row, kMapRows));
+        markMapCell(screen, rightColumn, wrapInto(row, kMapRows));
+    }
+}

@@ -30,9 +30,19 @@ struct GameWindowState {
 
 extern GameWindowState gameWindow;
 
+// Start-up, once, before the saved game: the starfield, the rover view, the pointers.
 void initGameWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship);
+// On orbit entry, before the deposits: clears the views, makes orbitTerrain from
+// the planet's seed, resets the globe, the landing site and the rover.
 void enterOrbit(SDL_Surface* screen, Planet* planet);
+// A new 180 x 180 32-bit image of the map as a globe, turned by `rotation`
+// (0..359); the caller frees it.
 SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme);
+// Every frame in orbit without a descent: the globe at (50, 315), then one step on.
 void drawOrbitGlobe(SDL_Surface* screen, const char* scheme);
+// On orbit entry and full redraws: frame, elevation and mineral legends, readout
+// labels. Leaves Font12White selected.
 void drawSurfacePanel(SDL_Surface* screen, Planet* planet);
+// On orbit entry, redraws, a moved landing site, every frame on the surface: the
+// map at (25, 20) with the cross-hair and the box around the landing site.
 void drawSurfaceMap(SDL_Surface* screen, Planet* planet);

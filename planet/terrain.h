@@ -2,6 +2,7 @@
 // on a 513 x 513 torus, sampled to 360 x 180 and smoothed in place.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 constexpr int kMapColumns = 360;  // longitude
 constexpr int kMapRows = 180;     // latitude, 0 at the top
@@ -13,5 +14,14 @@ struct TerrainMap {
     uint8_t at(int x, int y) const { return cells[x * kMapRows + y]; }
 };
 
+constexpr int kTerrainGridSize = 513;  // the working grid's side; row and column 512 repeat 0
+
+// Re-seeds the shared generator with `seed`, fills the map (every cell). Later
+// draws elsewhere continue from the state the run left.
 void generateTerrain(TerrainMap* map, int32_t seed);
+// Replaces every cell by its 7 x 7 weighted neighbourhood, wrapping both ways, in place.
 void smoothTerrain(TerrainMap* map);
+
+// The working grid of generateTerrain on its own (cell G[u][v] is element
+// u * 513 + v); re-seeds and draws exactly as generateTerrain does.
+void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid);
