@@ -69,13 +69,6 @@ TEST_F(StatusWindowTest, ShieldBarSlidesTowardsTheStrengthInStepsOfTen) {
 }
 
 TEST_F(StatusWindowTest, BarsEndAtTheirValueOnTheScreen) {
-    // The bars are glow lines; without the window-frame primitives there is nothing to see.
-    SDL_Surface* probe = makeSurface(20, 20);
-    drawGlowLine(probe, 2, 10, 12, 10, 255, 0, 0, 5);
-    const bool glowLinesDrawn = rgbAt(probe, 5, 10) != 0;
-    SDL_FreeSurface(probe);
-    if (!glowLinesDrawn) GTEST_SKIP() << "drawGlowLine draws nothing in this build";
-
     PlayerShip& ship = game.playerShip;
     ship.hull = ship.hullMax = 90;      // full
     ship.armor = 0;                     // empty

@@ -103,8 +103,6 @@ TEST(DealPlanetAngles, ListsThePlanetLanesInOrder) {
 }
 
 TEST_F(SystemViewTest, AnnouncesThePlanetsInLaneOrder) {
-    logMessage("probe");
-    if (game.messageLog.nextLine == 0) GTEST_SKIP() << "the message log keeps nothing in this build";
     placePlanets({5, 2});
     enterSystem(&system);
     const int newest = (game.messageLog.nextLine + kLogLines - 1) % kLogLines;
