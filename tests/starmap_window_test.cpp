@@ -215,3 +215,23 @@ TEST_F(StarmapTest, CursorIsTheBoxOverASystemAndTheCrosshairElsewhere) {
     initStarmapWindow(testFonts());  // the cursors are made once
     EXPECT_EQ(SDL_GetCursor(), crosshair);
 }
+
+TEST_F(StarmapTest, ReleasingOverTheCloseButtonClosesTheWindow) {
+    struct Case { const char* name; int pressX, pressY, releaseX, releaseY; int wantOpen; };
+    const Case cases[] = {
+        // The button is 30 x 20 at (30, 15) of the window, which stands at (85, 5).
+        {"press and release on it", 129, 30, 129, 30, 0},
+        {"press elsewhere, release on it", 400, 300, 129, 30, 0},
+        {"press on it, release elsewhere", 129, 30, 400, 300, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.starmapOpen = 1;
+        starmapMouseMotion(c.pressX, c.pressY);
+        starmapMouseDown();
+        starmapMouseMotion(c.releaseX, c.releaseY);
+        starmapMouseUp(c.releaseX, c.releaseY);
+        draw(100, 100);
+        EXPECT_EQ(game.starmapOpen, c.wantOpen);
+    }
+}
