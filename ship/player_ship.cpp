@@ -25,7 +25,7 @@ char* copyToHeap(const char* text) {
 }
 
 void logMissing(const char* what, const char* path) {
-    char line[kLogLineLength];
+    char line[1200];  // the log cuts it to its line length
     snprintf(line, sizeof line, "Missing %s: %s", what, path);
     logDebug(line);
 }
