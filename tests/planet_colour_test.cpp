@@ -108,3 +108,36 @@ TEST(PlanetColour, GreenBanksAndGrey) {
     EXPECT_EQ(planetColour(100, "water"), 0xFF646464u);
     table = saved;
 }
+
+TEST(PlanetColourReader, ShippedTableFillsEveryBankExactly) {
+    ColourFixture f;
+    ASSERT_TRUE(readPlanetColourFile(*f.table, (dataDir() + "/PlanetColor.txt").c_str(), &f.report));
+    EXPECT_EQ(f.report.ignoredLines, 0) << f.report.firstIgnored;
+    for (int bank = 0; bank < kColourBanks; bank++) {
+        SCOPED_TRACE(kColourSchemeNames[bank]);
+        int changes = 0;
+        for (int i = 0; i < kBankEntries; i++) {
+            ASSERT_EQ(f.at(bank, i) >> 24, 0xFFu) << i;  // written, and no component left 0..255
+            if (i > 0 && f.at(bank, i) != f.at(bank, i - 1)) changes++;
+        }
+        EXPECT_GT(changes, 100);  // ramps, not a few flat bands
+        EXPECT_NE(f.at(bank, 60), f.at(bank, 200));  // liquid and peaks differ
+    }
+}
+
+TEST(PlanetColour, WithoutAColourFileEverySchemeIsGrey) {
+    PlanetColourTable saved = planetColourTable();
+    {
+        ScratchDir dir;
+        loadPlanetColours();
+    }
+    for (const char* scheme : kColourSchemeNames) EXPECT_EQ(planetColour(77, scheme), 0xFF4D4D4Du) << scheme;
+    {
+        ScratchDir dir;
+        dir.write("PlanetColor.txt", "0 1 2 3\n");
+        loadPlanetColours();
+    }
+    EXPECT_EQ(planetColour(0, "Metalic Hydrogen"), 0xFF010203u);
+    EXPECT_EQ(planetColour(1, "Metalic Hydrogen"), 0u);
+    planetColourTable() = saved;
+}

@@ -212,3 +212,24 @@ TEST(StarMapReader, LongTextsAreCutToTheirFields) {
     EXPECT_EQ(system->planets[0]->seed, 5);
     EXPECT_NE(map.system(1, 1), nullptr);
 }
+
+TEST(StarMapLoader, ClearsTheGridReadsStarmapAndTheColourTable) {
+    ScratchDir dir;
+    dir.write("Starmap.txt", systemRecord(120, 340, "G", 1) + planetBlock(0, 3));
+    dir.write("PlanetColor.txt", "0 9 9 9\n");
+    auto grid = std::make_unique<StarGrid>();
+    StarSystem stale{};
+    grid->at(1, 1).system = &stale;
+    ASSERT_TRUE(loadStarMap(*grid));
+    EXPECT_EQ(grid->at(1, 1).system, nullptr);
+    ASSERT_NE(grid->at(120, 340).system, nullptr);
+    EXPECT_NE(grid->at(120, 340).system->planets[0], nullptr);
+    releaseStarMap(*grid);
+}
+
+TEST(StarMapLoader, WithoutStarmapTheGalaxyIsEmpty) {
+    ScratchDir dir;
+    auto grid = std::make_unique<StarGrid>();
+    EXPECT_FALSE(loadStarMap(*grid));
+    for (const GridCell& cell : grid->cells) ASSERT_EQ(cell.system, nullptr);
+}
