@@ -48,13 +48,32 @@ struct StarGrid {
     const GridCell& at(int x, int y) const { return cells[x * kGalaxySize + y]; }
 };
 
+constexpr int kStarClassCount = 10;
+// The class texts in the order of the count log lines.
+extern const char* const kStarClassNames[kStarClassCount];
+
+// What one reading of a star map file found; the loader logs the counts.
+struct StarMapCounts {
+    int32_t stars;                         // occupied cells
+    int32_t planets;                       // planet blocks placed on a lane
+    int32_t classCounts[kStarClassCount];  // by kStarClassNames, duplicates counted twice
+    int32_t rejected;                      // records and planet blocks skipped for bad values
+};
+
 // Start-up, once: clears the grid, reads Starmap.txt from the working directory,
 // logs the counts, then loads the star images and the planet colour table.
 // Returns false when Starmap.txt cannot be opened (the caller stops the game).
 bool loadStarMap(StarGrid& grid);
 
-// Only the Starmap.txt reader, for a given file; false when it cannot be opened.
-bool readStarMapFile(StarGrid& grid, const char* fileName);
+// Only the Starmap.txt reader, for a given file, adding to the grid as it is;
+// false when the file cannot be opened. A system outside the grid, with a
+// planet count outside 0..10, or a planet on a lane outside 0..9 is skipped
+// with all of its lines and named in the debug console.
+bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts = nullptr);
+
+// Empties every cell and releases its system and planets (the game never does;
+// tests and benchmarks that read many maps do). Leaves viewList alone.
+void releaseStarMap(StarGrid& grid);
 
 // The system cell of the planet on lane `lane` at `angle` degrees, in double
 // precision before truncation (the flight view uses these, the flight model
