@@ -8,6 +8,7 @@
 
 #include "core/data_file.h"
 #include "core/text_log.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -42,12 +43,7 @@ void loadTurnedImages(SDL_Surface** entries, const char* path) {
     }
     SDL_SetColorKey(source, SDL_SRCCOLORKEY, 0);
     for (int k = 0; k < kShipImageCount; k++) {
-        entries[k] = rotozoomSurface(source, k * kDegreesPerImage, 1.0, SMOOTHING_OFF);
-        if (!entries[k]) continue;
-        // rotozoomSurface hands back per-pixel alpha, under which SDL ignores a
-        // colour key and draws black opaque; plain blits let the key work.
-        SDL_SetAlpha(entries[k], 0, SDL_ALPHA_OPAQUE);
-        SDL_SetColorKey(entries[k], SDL_SRCCOLORKEY, 0);
+        entries[k] = turnedPicture(source, k * kDegreesPerImage, 1.0, SMOOTHING_OFF);
     }
     SDL_FreeSurface(source);
 }

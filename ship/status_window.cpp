@@ -14,6 +14,7 @@
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ void buildGlobeFrames() {
         SDL_Surface* globe = renderGlobe(wire.get(), k, "Green");
         circleRGBA(globe, 89, 89, 89, 0, 255, 0, 255);
         if (statusFrames[k]) SDL_FreeSurface(statusFrames[k]);
-        statusFrames[k] = rotozoomSurface(globe, 340, 0.5, SMOOTHING_ON);
+        // Opaque, so each frame also wipes the trail of the last scan sweep.
+        statusFrames[k] = turnedPicture(globe, 340, 0.5, SMOOTHING_ON, Black::Opaque);
         SDL_FreeSurface(globe);
     }
 }

@@ -11,6 +11,7 @@
 #include "planet/game_window.h"
 #include "planet/terrain.h"
 #include "ship/status_window.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ void buildPlanetImages(Planet* planet, TerrainMap* map) {
     generateTerrain(map, planet->seed);
     smoothTerrain(map);
     SDL_Surface* globe = renderGlobe(map, 0, planet->hydrosphere);
-    planet->systemIcon = rotozoomSurface(globe, 0, kIconZoom, SMOOTHING_OFF);
-    planet->flightImage = rotozoomSurface(globe, 0, flightImageZoom(planet->gravity), SMOOTHING_OFF);
+    planet->systemIcon = turnedPicture(globe, 0, kIconZoom, SMOOTHING_OFF);
+    planet->flightImage = turnedPicture(globe, 0, flightImageZoom(planet->gravity), SMOOTHING_OFF);
     SDL_FreeSurface(globe);
 }
 

@@ -1,8 +1,85 @@
-// The shipped game, started in-process in data/, flown frame by frame.
+// The shipped game, started in-process in data/ and played as a player would:
+// every order given with pushed mouse and key events, one event a frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "core/game_state.h"
+#include "core/main_loop.h"
+#include "planet/game_window.h"
+#include "ship/ship_config.h"
+#include "ship/status_window.h"
 #include "tests/game_session.h"
+#include "tests/test_support.h"
+#include "ui/command_window.h"
+
+namespace {
+
+// Centre of item `item` of the command window.
+constexpr int kMenuX = 600;
+int menuY(int item) { return 270 + 30 * item; }
+
+void order(int item) { clickAt(kMenuX, menuY(item)); }
+
+// Keeps every test's pictures in one folder of the build, for a person to look at.
+void saveScreen(const std::string& name) {
+    const char* folder = getenv("DEEPSURVEY_TEST_OUTPUT");
+    std::filesystem::path path = folder ? folder : std::filesystem::temp_directory_path() / "deepsurvey-screens";
+    std::filesystem::create_directories(path);
+    SDL_SaveBMP(game.screen, (path / ("journey-" + name + ".bmp")).c_str());
+}
+
+int pendingEvents() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS); }
+
+// Presses or releases one arrow through the event queue when its held flag must
+// change. The loop handles one event a frame, so nothing is queued behind a key
+// that has not been handled yet.
+void holdArrow(SDLKey key, int32_t held, bool wanted) {
+    if ((held != 0) == wanted || pendingEvents() > 0) return;
+    SDL_Event event{};
+    event.type = wanted ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+// Steers with real key events toward a position (galaxy or system units).
+void steerWithKeys(double fromX, double fromY, double targetX, double targetY, bool accelerate) {
+    double wanted = atan2(-(targetX - fromX), targetY - fromY) * 180.0 / M_PI;
+    if (wanted < 0) wanted += 360.0;
+    int turn = static_cast<int>(std::lround(wanted / 5.0)) * 5 % 360 - game.heading;
+    if (turn > 180) turn -= 360;
+    if (turn < -180) turn += 360;
+    holdArrow(SDLK_LEFT, game.leftHeld, turn > 0);
+    holdArrow(SDLK_RIGHT, game.rightHeld, turn < 0);
+    holdArrow(SDLK_UP, game.upHeld, accelerate);
+}
+
+void releaseArrows() {
+    for (int frame = 0; frame < 10 && (game.leftHeld || game.rightHeld || game.upHeld || pendingEvents()); frame++) {
+        holdArrow(SDLK_LEFT, game.leftHeld, false);
+        holdArrow(SDLK_RIGHT, game.rightHeld, false);
+        holdArrow(SDLK_UP, game.upHeld, false);
+        runFrame();
+    }
+}
+
+const MineralDeposit* firstDeposit() {
+    for (const MineralDeposit* d = &game.depositList; d; d = d->next) {
+        if (d->amount > 0) return d;
+    }
+    return nullptr;
+}
+
+float holdTotal(const float* hold) {
+    float total = 0;
+    for (int m = 0; m < kHoldMinerals; m++) total += hold[m];
+    return total;
+}
+
+}  // namespace
 
 TEST(Journey, FliesIntoTheNearestSystemAndOutAcrossItsBorder) {
     startGameSession();
@@ -41,4 +118,166 @@ TEST(Journey, FliesIntoTheNearestSystemAndOutAcrossItsBorder) {
     const int cellX = (game.galaxyX - 300) / 50, cellY = (game.galaxyY - 300) / 50;
     EXPECT_LE(std::abs(cellX - visited->x) + std::abs(cellY - visited->y), 1);
     EXPECT_NE(std::make_pair(cellX, cellY), std::make_pair(visited->x, visited->y));
+}
+
+TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
+    startGameSession();
+    saveScreen("01-start");
+
+    // Navigator > Maneuver turns the helm on.
+    order(2);
+    ASSERT_EQ(getCurrentMenu(), MenuNavigator);
+    order(0);
+    ASSERT_EQ(game.maneuvering, 1);
+
+    // Steer into the nearest system.
+    StarSystem* target = nearestSystem(game.cellX, game.cellY);
+    ASSERT_NE(target, nullptr);
+    int frames = runFramesUntil(
+        [&] {
+            if (game.flightMode != Interstellar) return true;
+            steerWithKeys(game.galaxyX, game.galaxyY, target->x * 50 + 325, target->y * 50 + 325, true);
+            return false;
+        },
+        3000);
+    ASSERT_LT(frames, 3000);
+    ASSERT_EQ(game.flightMode, InSystem);
+    EXPECT_TRUE(messageLogged("Class: "));
+    EXPECT_TRUE(messageLogged("Planet detected at lane: "));
+    runFrame();
+    saveScreen("02-in-system");
+
+    // Fly onto the first planet's cell; slow down when near.
+    StarSystem* system = game.currentSystem;
+    int lane = 0;
+    while (lane < kLaneCount && !system->planets[lane]) lane++;
+    ASSERT_LT(lane, kLaneCount);
+    int32_t px, py;
+    planetCell(lane, system->planets[lane], &px, &py);
+    frames = runFramesUntil(
+        [&] {
+            if (game.flightMode != InSystem) return true;
+            const double tx = px * 50 + 25, ty = py * 50 + 25;
+            const double distance = std::hypot(tx - game.systemX, ty - game.systemY);
+            steerWithKeys(game.systemX, game.systemY, tx, ty, game.speed == 0 || distance > 20.0 * game.speed + 100);
+            return false;
+        },
+        5000);
+    ASSERT_LT(frames, 5000) << "never reached the planet";
+    ASSERT_EQ(game.flightMode, InOrbit);
+    EXPECT_TRUE(messageLogged("Entering orbit"));
+    EXPECT_TRUE(messageLogged("Orbit established"));
+    EXPECT_EQ(game.maneuvering, 0);
+    releaseArrows();
+    saveScreen("03-orbit");
+
+    // Bridge > Science > Sensors: the scan runs for 30 frames and marks the deposits.
+    order(3);
+    ASSERT_EQ(getCurrentMenu(), MenuBridge);
+    order(1);
+    ASSERT_EQ(getCurrentMenu(), MenuScience);
+    order(0);
+    runFramesUntil([] { return planetAnalysed != 0; }, 40);
+    ASSERT_EQ(planetAnalysed, 1);
+    EXPECT_EQ(game.scanning, 0);
+    EXPECT_EQ(getScanProgress(), 0);
+    runFrame();
+    saveScreen("04-scanned");
+    // The turning globe is drawn over the sweep's trail every frame.
+    EXPECT_EQ(rgbAt(game.screen, 602, 127), 0u);
+    order(1);  // Analysis
+    runFrame();
+    EXPECT_TRUE(messageLogged("Hydrosphere: "));
+
+    // Bridge > Captain > Land > Select Site, a click on a deposit, Descent.
+    const MineralDeposit* deposit = firstDeposit();
+    ASSERT_NE(deposit, nullptr) << "the first planet has no deposits";
+    order(4);
+    order(0);
+    ASSERT_EQ(getCurrentMenu(), MenuCaptain);
+    order(0);
+    ASSERT_EQ(getCurrentMenu(), MenuLanding);
+    order(0);
+    ASSERT_TRUE(isEngaged(MenuLanding, 0));
+    clickAt(25 + deposit->longitude, 20 + deposit->latitude);
+    EXPECT_EQ(gameWindow.landingSiteX, deposit->longitude);
+    EXPECT_EQ(gameWindow.landingSiteY, deposit->latitude);
+    order(1);  // while the site is chosen the highlight stays: this click releases Select Site
+    order(1);  // Descent
+    ASSERT_EQ(game.descending, 1);
+    runFramesUntil([] { return game.flightMode == OnSurface; }, 60);
+    ASSERT_EQ(game.flightMode, OnSurface);
+    EXPECT_EQ(getCurrentMenu(), MenuCaptainSurface);
+    EXPECT_TRUE(messageLogged("Collected "));
+    const float collected = holdTotal(game.playerShip.roverHold);
+    EXPECT_GT(collected, 0.0f);
+    saveScreen("05-surface");
+
+    // Bridge > Navigator > Maneuver, and drive the rover a little.
+    order(4);
+    order(2);
+    order(0);
+    ASSERT_EQ(game.maneuvering, 1);
+    const int roverX = gameWindow.roverX, roverY = gameWindow.roverY;
+    holdArrow(SDLK_UP, game.upHeld, true);
+    for (int i = 0; i < 30; i++) runFrame();
+    releaseArrows();
+    EXPECT_NE(std::make_pair(gameWindow.roverX, gameWindow.roverY), std::make_pair(roverX, roverY));
+    saveScreen("06-driving");
+    order(0);  // the helm off, so the pointer can choose again
+
+    // Bridge > Captain > Launch: the climb, and the rover's minerals move on board.
+    const float shipBefore = holdTotal(game.playerShip.shipHold);
+    const float roverNow = holdTotal(game.playerShip.roverHold);
+    order(3);
+    order(0);
+    ASSERT_EQ(getCurrentMenu(), MenuCaptainSurface);
+    order(0);
+    ASSERT_EQ(game.launching, 1);
+    runFramesUntil([] { return game.flightMode == InOrbit; }, 60);
+    ASSERT_EQ(game.flightMode, InOrbit);
+    EXPECT_NEAR(holdTotal(game.playerShip.shipHold), shipBefore + roverNow, 0.01);
+    EXPECT_NEAR(holdTotal(game.playerShip.roverHold), 0.0, 0.01);
+    EXPECT_EQ(getCurrentMenu(), MenuCaptain);
+    runFrame();
+    saveScreen("07-back-in-orbit");
+
+    // Captain > Cargo shows the holds; its X closes it.
+    order(2);
+    ASSERT_EQ(game.cargoWindowOpen, 1);
+    runFrame();
+    saveScreen("08-cargo");
+    clickAt(775, 20);
+    runFrame();
+    EXPECT_EQ(game.cargoWindowOpen, 0);
+
+    // Leave orbit with Navigator > Maneuver, then open the starmap in space.
+    order(4);
+    order(2);
+    order(0);
+    runFrame();
+    ASSERT_EQ(game.flightMode, InSystem);
+    order(0);  // helm off again
+    order(1);
+    ASSERT_EQ(game.starmapOpen, 1);
+    runFrame();
+    saveScreen("09-starmap");
+    clickAt(129, 30);
+    runFrame();
+    EXPECT_EQ(game.starmapOpen, 0);
+
+    // E opens the ship configuration; a click on the engine's mark selects it.
+    pressKey(SDLK_e);
+    ASSERT_EQ(game.shipConfigOpen, 1);
+    const HotSpot* engine = game.playerShip.engineHotSpots;
+    ASSERT_NE(engine, nullptr);
+    clickAt(engine->x + 10, engine->y + 50);
+    runFrame();
+    EXPECT_EQ(getSelectedComponent(), 1);
+    saveScreen("10-configuration");
+    pressKey(SDLK_e);
+    runFrame();
+    EXPECT_EQ(game.shipConfigOpen, 0);
+
+    EXPECT_EXIT(pressKey(SDLK_ESCAPE), testing::ExitedWithCode(0), "");
 }
