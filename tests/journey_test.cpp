@@ -9,11 +9,13 @@
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "core/start_up.h"
 #include "planet/game_window.h"
 #include "ship/ship_config.h"
 #include "ship/status_window.h"
 #include "tests/game_session.h"
 #include "tests/test_support.h"
+#include "ui/cargo_window.h"
 #include "ui/command_window.h"
 
 namespace {
@@ -242,11 +244,20 @@ TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
     runFrame();
     saveScreen("07-back-in-orbit");
 
-    // Captain > Cargo shows the holds; its X closes it.
+    // Captain > Cargo shows the holds; one CU of lead selected and jettisoned; its X closes it.
     order(2);
     ASSERT_EQ(game.cargoWindowOpen, 1);
     runFrame();
     saveScreen("08-cargo");
+    const float lead = game.playerShip.shipHold[0];
+    ASSERT_GE(lead, 1.0f) << "the saved game carries some lead";
+    clickAt(127, 77);  // the ship column's Up arrow of the first row
+    EXPECT_FLOAT_EQ(getSelectedAmount(ShipColumn, 0), 1.0f);
+    clickAt(197, 550);  // the ship column's Jettison
+    runFrame();
+    EXPECT_FLOAT_EQ(game.playerShip.shipHold[0], lead - 1.0f);
+    EXPECT_NEAR(game.playerShip.cargoFree,
+                game.playerShip.cargoCapacity - holdTotal(game.playerShip.shipHold), 0.001);
     clickAt(775, 20);
     runFrame();
     EXPECT_EQ(game.cargoWindowOpen, 0);
@@ -280,4 +291,50 @@ TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
     EXPECT_EQ(game.shipConfigOpen, 0);
 
     EXPECT_EXIT(pressKey(SDLK_ESCAPE), testing::ExitedWithCode(0), "");
+}
+
+TEST(Journey, ALandingWithANearlyFullShipHoldLeavesTheRestInTheRover) {
+    startGameSession();
+    // Straight into orbit of the nearest system's first planet, as a saved game would start.
+    StarSystem* system = nearestSystem(game.cellX, game.cellY);
+    ASSERT_NE(system, nullptr);
+    int lane = 0;
+    while (lane < kLaneCount && !system->planets[lane]) lane++;
+    ASSERT_LT(lane, kLaneCount);
+    game.cellX = system->x;
+    game.cellY = system->y;
+    game.galaxyX = system->x * 50 + 300;
+    game.galaxyY = system->y * 50 + 300;
+    game.currentPlanet = lane;
+    game.flightMode = InOrbit;
+    setUpFlightMode();
+    ASSERT_EQ(game.flightMode, InOrbit);
+    PlayerShip& ship = game.playerShip;
+    ship.cargoFree = 0.25f;
+    const float shipBefore = holdTotal(ship.shipHold);
+
+    // Captain > Land > Select Site on a deposit of at least 1 CU, Descent.
+    const MineralDeposit* deposit = &game.depositList;
+    while (deposit && deposit->amount < 1.0f) deposit = deposit->next;
+    ASSERT_NE(deposit, nullptr);
+    const float amount = deposit->amount;
+    order(0);
+    ASSERT_EQ(getCurrentMenu(), MenuCaptain);
+    order(0);
+    order(0);
+    clickAt(25 + deposit->longitude, 20 + deposit->latitude);
+    order(1);
+    order(1);
+    runFramesUntil([] { return game.flightMode == OnSurface; }, 60);
+    ASSERT_EQ(game.flightMode, OnSurface);
+    const float rover = holdTotal(ship.roverHold);
+    EXPECT_GE(rover, amount - 0.001f);
+
+    order(0);  // Launch
+    runFramesUntil([] { return game.flightMode == InOrbit; }, 60);
+    ASSERT_EQ(game.flightMode, InOrbit);
+    EXPECT_NEAR(holdTotal(ship.shipHold), shipBefore + 0.25f, 0.001);
+    EXPECT_FLOAT_EQ(ship.cargoFree, 0.0f);
+    EXPECT_NEAR(holdTotal(ship.roverHold), rover - 0.25f, 0.001);
+    EXPECT_NEAR(ship.roverFree, 50.0f - (rover - 0.25f), 0.001);
 }
