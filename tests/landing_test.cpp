@@ -23,17 +23,7 @@ protected:
     void SetUp() override {
         resetGame();
         game.screen = testScreen();
-        gameWindow = GameWindowState{};
-        gameWindow.roverView = SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 210, 32, 0, 0, 0, 0);
-        gameWindow.roverViewClip = {10, 10, 280, 190};
-        gameWindow.roverViewPos = {10, 310, 0, 0};
-        memset(gameWindow.orbitTerrain.cells, 100, sizeof gameWindow.orbitTerrain.cells);
-        gameWindow.gameShip = &game.playerShip;
-        game.playerShip.roverFree = 50;
-        gameWindow.landingSiteX = 180;
-        gameWindow.landingSiteY = 90;
-        gameWindow.roverX = 1800;
-        gameWindow.roverY = 900;
+        prepareGroundForTests(100);
         strcpy(planet.hydrosphere, "Rock");
         seedRandom(7);
     }

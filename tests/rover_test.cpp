@@ -22,19 +22,11 @@ protected:
     void SetUp() override {
         resetGame();
         game.screen = testScreen();
-        gameWindow = GameWindowState{};
-        gameWindow.roverView = SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 210, 32, 0, 0, 0, 0);
-        gameWindow.roverViewClip = {10, 10, 280, 190};
-        gameWindow.roverViewPos = {10, 310, 0, 0};
-        memset(gameWindow.orbitTerrain.cells, kGroundHeight, sizeof gameWindow.orbitTerrain.cells);
-        gameWindow.gameShip = &game.playerShip;
+        prepareGroundForTests(kGroundHeight);
         gameWindow.viewShipImages = &images;
         rover = makeSurface(16, 16);
         SDL_FillRect(rover, nullptr, kRoverRed);
         images.images[72] = rover;
-        game.playerShip.roverFree = 50;
-        gameWindow.roverX = 1800;
-        gameWindow.roverY = 900;
         strcpy(planet.hydrosphere, "Rock");
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -75,6 +76,20 @@ void initWindowsForTests() {
     initStarmapWindow(game.fontSet);
     initCargoWindow(game.fontSet, &game.playerShip);
     initShipConfigWindow(game.fontSet);
+}
+
+void prepareGroundForTests(uint8_t height) {
+    gameWindow = GameWindowState{};
+    gameWindow.roverView = SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 210, 32, 0, 0, 0, 0);
+    gameWindow.roverViewClip = {10, 10, 280, 190};
+    gameWindow.roverViewPos = {10, 310, 0, 0};
+    memset(gameWindow.orbitTerrain.cells, height, sizeof gameWindow.orbitTerrain.cells);
+    gameWindow.gameShip = &game.playerShip;
+    game.playerShip.roverFree = 50;
+    gameWindow.landingSiteX = 180;
+    gameWindow.landingSiteY = 90;
+    gameWindow.roverX = 1800;
+    gameWindow.roverY = 900;
 }
 
 ScratchDir::ScratchDir() {

@@ -27,6 +27,11 @@ void resetGame();
 // as start-up does, so that frames and full redraws can run.
 void initWindowsForTests();
 
+// The game window as initGameWindow and enterOrbit leave it, without the
+// starfield: the rover's view surface and rectangles, a flat planet of `height`,
+// the site (180, 90) and the rover on it, and the game's ship with an empty rover hold.
+void prepareGroundForTests(uint8_t height);
+
 // A fresh scratch folder that is the working directory while the object lives.
 class ScratchDir {
 public:
