@@ -481,15 +481,14 @@ int32_t drawOpenWindow() {
     return 0;
 }
 
+// The whole screen is rebuilt, not only the frames: the command window and the
+// orbit's legends are not drawn again by the following frames.
 void redrawAfterOverlay() {
+    redrawAll();
     if (game.fullScreen == 1) {
-        drawScreenFrames(game.screen);
         SDL_Flip(game.screen);
-        drawScreenFrames(game.screen);
+        redrawAll();
         SDL_Flip(game.screen);
-    } else {
-        drawScreenFrames(game.screen);
-        if (game.flightMode == InOrbit) drawSurfaceMap(game.screen, orbitedPlanet());
     }
 }
 

@@ -299,3 +299,11 @@ TEST_F(FlightModel, WarpShownIsSpeedOverTheStep) {
     runFrame();
     EXPECT_EQ(game.playerShip.engine.warp, 3);
 }
+
+TEST_F(FlightModel, ClosingAnOverlayRebuildsTheCommandWindowToo) {
+    SDL_FillRect(game.screen, nullptr, 0);
+    redrawAfterOverlay();
+    EXPECT_EQ(rgbAt(game.screen, 0, 100), 0xA4A4FFu) << "the screen frames";
+    // The first item's indicator square is a glow frame from (520, 265) to (535, 280).
+    EXPECT_NE(rgbAt(game.screen, 520, 272), 0u) << "the command window";
+}
