@@ -89,21 +89,17 @@ class Game:
         shutil.rmtree(self.work, ignore_errors=True)
 
     def _start_xvfb(self):
-        for number in range(90, 190):
-            if os.path.exists("/tmp/.X%d-lock" % number):
-                continue
-            display = ":%d" % number
-            self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(100):
-                if os.path.exists("/tmp/.X11-unix/X%d" % number):
-                    return display
-                if self.xvfb.poll() is not None:
-                    break
-                time.sleep(0.05)
-            if self.xvfb.poll() is None:
-                self.xvfb.terminate()
-        raise RuntimeError("no free X display for Xvfb")
+        """Lets Xvfb choose a free display itself, so parallel runs never share one."""
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
+                                      "-nolisten", "tcp"], pass_fds=(write_end,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        return ":" + number
 
     def _wait_for_window(self, timeout=30):
         deadline = time.time() + timeout

@@ -31,7 +31,7 @@ class StartUp(unittest.TestCase):
             lit = shot.count(10, 10, 500, 500, lambda r, g, b: r + g + b > 60)
             self.assertGreater(lit, 50, "the flight view is empty")
             game.key("Escape")
-            self.assertEqual(game.wait_exit(), 0)
+            self.assertEqual(game.wait_exit(), 0, game.output())
 
 
 class MissingData(unittest.TestCase):
