@@ -11,7 +11,6 @@
 #include "space/starmap_window.h"
 #include "ui/cargo_window.h"
 #include "ui/command_window.h"
-#include "ui/frames.h"
 
 namespace {
 
@@ -82,8 +81,9 @@ void leaveFullScreen() {
         // Drivers that cannot toggle in place get a fresh window instead.
         fallBackToWindow("Full screen toggle failed", "window mode set anew");
     }
-    drawScreenFrames(game.screen);
     game.fullScreen = 0;
+    // The whole screen, not only its frames: nothing else redraws the command window.
+    redrawAll();
 }
 
 void toggleDebugConsole() {

@@ -442,6 +442,7 @@ TEST_F(Input, FullScreenGoesBackAndForthAndAlwaysLeavesAUsableScreen) {
         EXPECT_EQ(game.fullScreen, want);
         EXPECT_EQ(inFullScreen(), want == 1);
         EXPECT_EQ(rgbAt(game.screen, 0, 0), kFrameColour);  // the frames are redrawn either way
+        EXPECT_NE(rgbAt(game.screen, 520, 272), rgbAt(game.screen, 700, 480)) << "and the command window";
     }
     EXPECT_EQ(game.fullScreen, 0);
     EXPECT_EQ(game.screen, testScreen());
