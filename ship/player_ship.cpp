@@ -68,6 +68,22 @@ FILE* openComponentFile(const char* folder, const char* name) {
     return file;
 }
 
+// The frame loop adds and subtracts classes every frame (shield charge, warp
+// limit), so a class far beyond the game's own 999 limits would overflow there.
+constexpr int kMaxComponentClass = 999;
+
+// Holds a number read from a ship or component file to low..high, naming in the
+// debug console what was asked for and what is used instead.
+int clampToModel(const char* what, int requested, int low, int high) {
+    int used = requested < low ? low : requested > high ? high : requested;
+    if (used != requested) {
+        char note[kLogLineLength];
+        snprintf(note, sizeof note, "%s %d is outside %d..%d; using %d", what, requested, low, high, used);
+        logDebug(note);
+    }
+    return used;
+}
+
 // Reads data line 1 as the class number and data line 2 as the description.
 void loadClassAndDescription(const char* folder, const char* name, int32_t* componentClass, char** description) {
     FILE* file = openComponentFile(folder, name);
@@ -76,7 +92,11 @@ void loadClassAndDescription(const char* folder, const char* name, int32_t* comp
     int dataLine = 0;
     while (readDataLine(file, line)) {
         dataLine++;
-        if (dataLine == 1) *componentClass = readInt(line);
+        if (dataLine == 1) {
+            char what[kLogLineLength];
+            snprintf(what, sizeof what, "%s class", folder);
+            *componentClass = clampToModel(what, readInt(line), 0, kMaxComponentClass);
+        }
         else if (dataLine == 2) *description = copyToHeap(line);
     }
     fclose(file);
@@ -108,15 +128,8 @@ HotSpot* readPointList(const char* line) {
     return head;
 }
 
-int clampHardPoints(int requested) {
-    int used = requested < 0 ? 0 : requested > kMaxHardPoints ? kMaxHardPoints : requested;
-    if (used != requested) {
-        char note[kLogLineLength];
-        snprintf(note, sizeof note, "Ship file asks for %d hard points; using %d", requested, used);
-        logDebug(note);
-    }
-    return used;
-}
+// The status page shows the holds' space as cargoHolds * 50 CU in an int.
+constexpr int kMaxCargoHolds = INT32_MAX / kHoldSizeCu;
 
 }  // namespace
 
@@ -152,9 +165,9 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
         case 1: copyText(ship->shipClass, sizeof ship->shipClass, line); break;
         case 2: copyText(ship->shipType, sizeof ship->shipType, line); break;
         case 3: ship->hullMax = readInt(line); break;
-        case 4: ship->cargoHolds = readInt(line); break;
+        case 4: ship->cargoHolds = clampToModel("Cargo holds", readInt(line), 0, kMaxCargoHolds); break;
         case 5:
-            ship->hardPoints = clampHardPoints(readInt(line));
+            ship->hardPoints = clampToModel("Hard points", readInt(line), 0, kMaxHardPoints);
             for (HardPoint& m : ship->mounts) {
                 m.hotSpots = nullptr;
                 m.description = nullptr;
@@ -192,7 +205,6 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
     ship->armor = 0;
     ship->hull = 0;
     ship->fuel = 0;
-    // In float: a huge hold count must not overflow on the way to the 999.99 cap.
     const float holdSpace = static_cast<float>(ship->cargoHolds) * kHoldSizeCu;
     ship->cargoCapacity = holdSpace > 999.0f ? kMaxCargoCapacity : holdSpace;
     ship->cargoFree = holdSpace;

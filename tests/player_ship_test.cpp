@@ -93,7 +93,9 @@ TEST(PlayerShipFile, CapsCargoCapacityButNotFreeSpaceAndClearsTheRest) {
     prepareConsole();
     struct Case { const char* name; int holds; float capacity, free; };
     const Case cases[] = {{"20 holds", 20, 999.99f, 1000.0f}, {"19 holds", 19, 950.0f, 950.0f},
-                          {"huge count", 2000000000, 999.99f, 1.0e11f}};
+                          {"huge count held so the status page's int holds its space", 2000000000, 999.99f,
+                           2147483600.0f},
+                          {"negative count held at 0", -3, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
@@ -285,5 +287,35 @@ TEST(ComponentFiles, ReadClassesTypesAndDescriptions) {
         } else {
             EXPECT_EQ(mount.description, nullptr);
         }
+    }
+}
+
+// The frame loop charges the shield by the power class and limits the speed by
+// the engine class every frame, so a class out of reason would overflow there.
+TEST(ComponentFiles, ClassesAreHeldTo0To999) {
+    prepareConsole();
+    struct Case { const char* name; const char* line; int32_t want; };
+    const Case cases[] = {
+        {"in range", "7", 7}, {"999 kept", "999", 999}, {"above", "5000", 999},
+        {"huge", "99999999999999999999", 999}, {"negative", "-3", 0}, {"hugely negative", "-99999999999999999999", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string file = std::string(c.line) + "\nA description.\n";
+        dir.write("Engines/E.txt", file);
+        dir.write("Shields/S.txt", file);
+        dir.write("PowerPlants/P.txt", file);
+        PlayerShip ship{};
+        copyText(ship.engine.name, sizeof ship.engine.name, "E");
+        copyText(ship.shield.name, sizeof ship.shield.name, "S");
+        copyText(ship.powerPlant.name, sizeof ship.powerPlant.name, "P");
+        loadEngine(&ship);
+        loadShield(&ship);
+        loadPowerPlant(&ship);
+        EXPECT_EQ(ship.engine.engineClass, c.want);
+        EXPECT_EQ(ship.shield.shieldClass, c.want);
+        EXPECT_EQ(ship.powerPlant.powerClass, c.want);
+        EXPECT_STREQ(ship.powerPlant.description, "A description.");
     }
 }

@@ -1,0 +1,341 @@
+"""The real game, headless, on broken copies of its data folder: missing files,
+values outside the model, 5,000-character lines, random bytes and unsafe names.
+In every case the game either plays (it still runs after a few seconds of
+frames and then quits cleanly on SIGTERM, which SDL turns into the window's
+close request) or exits by itself with status 1 and a message on standard error
+that names the problem. Never a signal, a sanitizer report or a hang."""
+import collections
+import concurrent.futures
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import SOURCE_DIR  # noqa: E402
+
+BINARY = os.environ["DEEPSURVEY_BINARY"]
+DATA = os.path.join(SOURCE_DIR, "data")
+PLAY_SECONDS = 2.0     # frames the game must survive before it is asked to quit
+QUIT_SECONDS = 60.0    # bound on start-up plus quitting, even on a slow machine
+CRASH_SIGNS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error",
+               "Fatal signal", "Parachute")
+HUGE = "99999999999999999999999"
+LONG_LINE = "z" * 5000
+SEED = 9
+
+
+def data_lines(text):
+    return [line for line in text.splitlines() if not line.startswith("#")]
+
+
+def read_data(relative):
+    with open(os.path.join(DATA, relative), encoding="utf-8") as f:
+        return f.read()
+
+
+# Where the shipped game starts and what it flies, read from the data itself.
+SAVE = data_lines(read_data("NewGame.sav"))
+SHIP = SAVE[0]
+START_CELL = (int(SAVE[2]), int(SAVE[3]))
+HARD_POINTS = int(data_lines(read_data("Ships/%s.txt" % SHIP))[4])
+COMPONENTS = ["Engines/%s.txt" % SAVE[8], "Shields/%s.txt" % SAVE[9], "PowerPlants/%s.txt" % SAVE[10]] + [
+    "Weapons/%s.txt" % name for name in SAVE[11:11 + HARD_POINTS]]
+SHIP_FILE = "Ships/%s.txt" % SHIP
+TEXT_FILES = ["Starmap.txt", "PlanetColor.txt", "NewGame.sav", SHIP_FILE] + COMPONENTS
+PICTURES = sorted(os.path.relpath(os.path.join(root, name), DATA)
+                  for root, _, names in os.walk(DATA) for name in names if name.endswith(".bmp"))
+
+Plays = collections.namedtuple("Plays", "")
+Refuses = collections.namedtuple("Refuses", "words")  # status 1; standard error names each word
+PLAYS = Plays()
+
+
+def refuses(*words):
+    return Refuses(words)
+
+
+Case = collections.namedtuple("Case", "name change expect")
+
+
+class Folder:
+    """A copy of data/ made of links, so a case only writes what it breaks."""
+
+    def __init__(self, path):
+        self.path = path
+        for root, dirs, names in os.walk(DATA):
+            target = os.path.join(path, os.path.relpath(root, DATA))
+            os.makedirs(target, exist_ok=True)
+            for name in names:
+                os.symlink(os.path.join(root, name), os.path.join(target, name))
+
+    def remove(self, relative):
+        os.unlink(os.path.join(self.path, relative))
+
+    def write(self, relative, content):
+        path = os.path.join(self.path, relative)
+        if os.path.lexists(path):
+            os.unlink(path)
+        with open(path, "wb") as f:
+            f.write(content if isinstance(content, bytes) else content.encode())
+
+
+# ---- changes ----
+
+def remove(relative):
+    return lambda folder: folder.remove(relative)
+
+
+def replace(relative, content):
+    return lambda folder: folder.write(relative, content)
+
+
+def random_bytes(relative, size=4096):
+    return replace(relative, random.Random("%d %s" % (SEED, relative)).randbytes(size))
+
+
+def lines(*items):
+    return "\n".join(str(i) for i in items) + "\n"
+
+
+def edit_lines(relative, index, value):
+    """Sets data line `index` (comments not counted) of a shipped file."""
+    def change(folder):
+        kept = data_lines(read_data(relative))
+        kept[index] = str(value)
+        folder.write(relative, lines(*kept))
+    return change
+
+
+def save(**fields):
+    """The shipped saved game with some of its fields changed."""
+    order = ["ship", "name", "gx", "gy", "sx", "sy", "lane", "mode", "engine", "shield", "power"]
+    values = dict(zip(order, SAVE))
+    values.update(fields)
+    weapons = fields.get("weapons", SAVE[11:11 + HARD_POINTS])
+    holds = [fields.get("ship_hold", SAVE[11 + HARD_POINTS]), fields.get("rover_hold", SAVE[12 + HARD_POINTS])]
+    return replace("NewGame.sav", lines(*[values[k] for k in order], *weapons, *holds))
+
+
+def planet(lane, **values):
+    fields = dict(lane=lane, mantissa=5, exponent=24, gravity="1.00", low=-30, high=40, bio=80, density=60,
+                  gases=("Nitrogen", "Oxygen", "Argon"), hydrosphere="Water", minerals=("Iron", "Silicon", "Copper"),
+                  weather="Light Rain", seed=1234567)
+    fields.update(values)
+    return [fields["lane"], fields["mantissa"], fields["exponent"], fields["gravity"], fields["low"], fields["high"],
+            fields["bio"], fields["density"], *fields["gases"], fields["hydrosphere"], *fields["minerals"],
+            fields["weather"], fields["seed"]]
+
+
+def system_record(x, y, planets, count=None, star="G"):
+    record = [x, y, star, "Test", len(planets) if count is None else count]
+    for p in planets:
+        record += p
+    return record
+
+
+def start_in(mode, lane=0, *records, **save_fields):
+    """Systems added to the end of the star map (so they win over any earlier
+    record of their cell), and the saved game starting in `mode` at the start cell."""
+    def change(folder):
+        folder.write("Starmap.txt", read_data("Starmap.txt") + lines(*[v for r in records for v in r]))
+        save(mode=mode, lane=lane, **save_fields)(folder)
+    return change
+
+
+def at_start(planets, **kwargs):
+    return system_record(START_CELL[0], START_CELL[1], planets, **kwargs)
+
+
+def both(*changes):
+    def change(folder):
+        for c in changes:
+            c(folder)
+    return change
+
+
+# ---- the tables ----
+
+REQUIRED = {"Starmap.txt": refuses("Starmap.txt"), "NewGame.sav": refuses("NewGame.sav"),
+            "ATX_A.ttf": refuses("ATX_A.ttf"), SHIP_FILE: refuses(os.path.basename(SHIP_FILE))}
+
+MISSING_FILES = [Case("no " + f, remove(f), REQUIRED.get(f, PLAYS))
+                 for f in ["Starmap.txt", "PlanetColor.txt", "NewGame.sav", "ATX_A.ttf", SHIP_FILE] + COMPONENTS
+                 + PICTURES]
+
+OUT_OF_RANGE = [
+    Case("system in column 500", start_in(1, 0, system_record(500, START_CELL[1], [planet(0)])), PLAYS),
+    Case("system in row -1", start_in(1, 0, system_record(START_CELL[0], -1, [])), PLAYS),
+    Case("system at huge cell", start_in(1, 0, system_record(HUGE, "-" + HUGE, [planet(1)])), PLAYS),
+    Case("planet on lane 12, orbiting it", start_in(2, 12, at_start([planet(12), planet(3)])), PLAYS),
+    Case("planet on lane -1, on its surface", start_in(3, -1, at_start([planet(-1), planet(3)])), PLAYS),
+    Case("planet count 11", start_in(1, 0, at_start([planet(i % 10) for i in range(11)])), PLAYS),
+    Case("planet count -3", start_in(2, 0, at_start([], count=-3), system_record(1, 1, [])), PLAYS),
+    Case("huge planet values, in orbit", start_in(2, 4, at_start([planet(
+        4, mantissa=HUGE, exponent="-" + HUGE, gravity="1e39", low=HUGE, high="-" + HUGE, bio=HUGE, density=HUGE,
+        seed="-" + HUGE)])), PLAYS),
+    Case("huge planet values, on the surface", start_in(3, 4, at_start([planet(
+        4, mantissa="-" + HUGE, exponent=HUGE, gravity="-1e39", low="-" + HUGE, density="-" + HUGE,
+        seed=HUGE)])), PLAYS),
+    Case("gravity nan, inf and -inf in the system", start_in(1, 0, at_start(
+        [planet(0, gravity="nan"), planet(1, gravity="inf"), planet(2, gravity="-inf")])), PLAYS),
+    Case("mineral density 10000 in orbit", start_in(2, 5, at_start([planet(5, density=10000)])), PLAYS),
+    Case("unknown class and hydrosphere in orbit", start_in(2, 0, at_start(
+        [planet(0, hydrosphere="Plasma", minerals=("Unobtainium", "", "Iron"))], star="Red Giant")), PLAYS),
+    Case("saved galaxy cell 500", save(gx=500), refuses("NewGame.sav", "500")),
+    Case("saved galaxy cell -1", save(gy=-1), refuses("NewGame.sav", "-1")),
+    Case("saved galaxy cell huge", save(gx=HUGE), refuses("NewGame.sav", "galaxy cell")),
+    Case("saved system cell huge, in the system", start_in(1, 0, at_start([planet(0)]), sx=HUGE, sy="-" + HUGE),
+         PLAYS),
+    Case("saved lane 12 in orbit", start_in(2, 12, at_start([planet(0)])), PLAYS),
+    Case("saved lane 12 with no system", save(mode=2, lane=12), PLAYS),
+    Case("saved flight mode 7", save(mode=7), PLAYS),
+    Case("saved flight mode -1", save(mode=-1), PLAYS),
+    Case("saved flight mode huge", save(mode=HUGE), PLAYS),
+    Case("hold lines of 30 huge, nan and inf amounts",
+         save(ship_hold=" ".join(["1e40"] * 30), rover_hold="nan, inf,-inf,-1e40 ,, 3"), PLAYS),
+    Case("hard points 50", edit_lines(SHIP_FILE, 4, 50), PLAYS),
+    Case("hard points -3", edit_lines(SHIP_FILE, 4, -3), PLAYS),
+    Case("hard points 0", edit_lines(SHIP_FILE, 4, 0), PLAYS),
+    Case("huge cargo holds", edit_lines(SHIP_FILE, 3, HUGE), PLAYS),
+    Case("huge hull", edit_lines(SHIP_FILE, 2, "-" + HUGE), PLAYS),
+    Case("huge, odd and empty point lists", both(edit_lines(SHIP_FILE, 5, "%s,-%s 7" % (HUGE, HUGE)),
+                                                 edit_lines(SHIP_FILE, 6, "")), PLAYS),
+] + [Case("huge %s class %s" % (os.path.dirname(f), sign), edit_lines(f, 0, sign + HUGE), PLAYS)
+     for f in COMPONENTS for sign in ("", "-")]
+
+LONG_LINES = [
+    Case("long class and texts in the star map", start_in(2, 0, at_start(
+        [planet(0, gases=(LONG_LINE,) * 3, hydrosphere=LONG_LINE, weather=LONG_LINE)], star=LONG_LINE)), PLAYS),
+    Case("long number in the star map", start_in(1, 0, system_record(START_CELL[0], "7" * 5000, []))
+         , PLAYS),
+    Case("long colour line", replace("PlanetColor.txt", "0 0 0 0 " + "1 " * 2500 + "\n" + read_data(
+        "PlanetColor.txt")), PLAYS),
+    Case("long ship name", save(name=LONG_LINE), PLAYS),
+    Case("long ship file name", save(ship=LONG_LINE), refuses("Ships")),
+    Case("long engine name", save(engine=LONG_LINE), PLAYS),
+    Case("long hold line", save(ship_hold="1," * 2500), PLAYS),
+    Case("long ship class", edit_lines(SHIP_FILE, 0, LONG_LINE), PLAYS),
+    Case("long point list", edit_lines(SHIP_FILE, 5, ",".join(["3"] * 2500)), PLAYS),
+    Case("long ship description", edit_lines(SHIP_FILE, 8 + HARD_POINTS, LONG_LINE), PLAYS),
+] + [Case("long lines in " + f, replace(f, lines(LONG_LINE, LONG_LINE, LONG_LINE)), PLAYS) for f in COMPONENTS]
+
+# Random bytes: what the game makes of them follows from the fixed seed.
+RANDOM_REFUSED = {"NewGame.sav": refuses("Ships")}
+RANDOM_BYTES = [Case("random " + f, random_bytes(f), RANDOM_REFUSED.get(f, PLAYS))
+                for f in TEXT_FILES + PICTURES] + [
+    Case("random ATX_A.ttf", random_bytes("ATX_A.ttf"), refuses("ATX_A.ttf"))]
+
+UNSAFE_NAMES = [
+    Case("ship ../../etc/passwd", save(ship="../../etc/passwd"), refuses("NewGame.sav", "../../etc/passwd")),
+    Case("ship /etc/passwd", save(ship="/etc/passwd"), refuses("NewGame.sav", "/etc/passwd")),
+    Case("engine ../../etc/passwd", save(engine="../../etc/passwd"), refuses("NewGame.sav", "engine")),
+    Case("weapon ../Engines/x", save(weapons=["../%s" % COMPONENTS[0][:-4]] + SAVE[12:11 + HARD_POINTS]),
+         refuses("NewGame.sav", "weapon")),
+    Case("ship class ../x in the ship file", edit_lines(SHIP_FILE, 0, "../x"), refuses("ship class", "../x")),
+]
+
+TABLES = {"missing": MISSING_FILES, "out_of_range": OUT_OF_RANGE, "long_lines": LONG_LINES,
+          "random_bytes": RANDOM_BYTES, "unsafe_names": UNSAFE_NAMES}
+
+
+# ---- running ----
+
+Outcome = collections.namedtuple("Outcome", "status ended_by_itself hung output errors seconds")
+
+
+def environment():
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy")
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1")
+    env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
+    return env
+
+
+def run(case, work):
+    folder = Folder(tempfile.mkdtemp(dir=work))
+    case.change(folder)
+    with tempfile.TemporaryFile(dir=work) as out, tempfile.TemporaryFile(dir=work) as err:
+        began = time.time()
+        game = subprocess.Popen([BINARY], cwd=folder.path, env=environment(), stdout=out, stderr=err,
+                                stdin=subprocess.DEVNULL)
+        ended_by_itself, hung = True, False
+        try:
+            game.wait(timeout=PLAY_SECONDS)
+        except subprocess.TimeoutExpired:
+            ended_by_itself = False
+            game.send_signal(signal.SIGTERM)
+            try:
+                game.wait(timeout=QUIT_SECONDS)
+            except subprocess.TimeoutExpired:
+                hung = True
+                game.kill()
+                game.wait()
+        seconds = time.time() - began
+        out.seek(0)
+        err.seek(0)
+        output = out.read().decode(errors="replace")
+        errors = err.read().decode(errors="replace")
+    shutil.rmtree(folder.path, ignore_errors=True)
+    return Outcome(game.returncode, ended_by_itself, hung, output, errors, seconds)
+
+
+_outcomes = {}
+
+
+def outcomes():
+    """Runs every case of every table once, in parallel."""
+    if not _outcomes:
+        work = tempfile.mkdtemp(prefix="deepsurvey-broken-")
+        try:
+            cases = [c for table in TABLES.values() for c in table]
+            workers = max(4, min(16, 2 * (os.cpu_count() or 2)))
+            with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+                for case, outcome in zip(cases, pool.map(lambda c: run(c, work), cases)):
+                    _outcomes[case.name] = outcome
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+    return _outcomes
+
+
+class BrokenData(unittest.TestCase):
+    def check_table(self, table):
+        for case in TABLES[table]:
+            with self.subTest(case.name):
+                o = outcomes()[case.name]
+                said = "\n--- standard error:\n%s\n--- standard output:\n%s" % (o.errors[-3000:], o.output[-1000:])
+                self.assertFalse(o.hung, "no exit %d s after SIGTERM" % QUIT_SECONDS + said)
+                for sign in CRASH_SIGNS:
+                    self.assertNotIn(sign, o.errors + o.output, said)
+                self.assertGreaterEqual(o.status, 0, "ended by signal %d" % -o.status + said)
+                if isinstance(case.expect, Plays):
+                    self.assertFalse(o.ended_by_itself, "ended by itself with status %d" % o.status + said)
+                    self.assertEqual(o.status, 0, said)
+                    self.assertNotIn("cannot start", o.errors, said)
+                else:
+                    self.assertEqual(o.status, 1, said)
+                    for word in case.expect.words:
+                        self.assertIn(word, o.errors, said)
+
+    def test_missing_files(self):
+        self.check_table("missing")
+
+    def test_values_outside_the_model(self):
+        self.check_table("out_of_range")
+
+    def test_lines_of_5000_characters(self):
+        self.check_table("long_lines")
+
+    def test_random_bytes(self):
+        self.check_table("random_bytes")
+
+    def test_unsafe_names(self):
+        self.check_table("unsafe_names")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets into build-fuzz/ (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and sets the sanitizer options they run with.
+# Sourced by ./fuzz and tools/replay_fuzz.sh from the top of the repository.
+CC=clang CXX=clang++ tools/setup.sh build-fuzz -DDEEPSURVEY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+# Any sanitizer report is a failure, whatever the caller set besides.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}abort_on_error=1"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
+export SDL_VIDEODRIVER=dummy
+# Every target, by the name of its source file.
+fuzz_targets=()
+for source in fuzzing/*_fuzz.cpp; do
+  fuzz_targets+=("$(basename "$source" .cpp)")
+done
