@@ -144,12 +144,15 @@ def load_star_map(path):
 class SavedGame:
     """The fields of NewGame.sav that say where the game starts."""
 
-    FIELDS = ["ship_class", "ship_name", "cell_x", "cell_y", "system_x", "system_y", "lane", "flight_mode"]
+    FIELDS = ["ship_class", "ship_name", "cell_x", "cell_y", "system_x", "system_y", "lane", "flight_mode",
+              "engine"]
+    TEXTS = ("ship_class", "ship_name", "engine")
 
     def __init__(self, path):
         values = {}
         for name, line in zip(self.FIELDS, data_lines(path)):
-            values[name] = text(line) if name in ("ship_class", "ship_name") else read_int(line)
+            values[name] = text(line) if name in self.TEXTS else read_int(line)
+        self.engine = values.get("engine", "")
         self.ship_class = values.get("ship_class", "")
         self.ship_name = values.get("ship_name", "")
         self.cell_x = values.get("cell_x", 0)
@@ -158,6 +161,13 @@ class SavedGame:
         self.system_y = values.get("system_y", 0)
         self.lane = values.get("lane", 0)
         self.flight_mode = values.get("flight_mode", 0)
+
+    def engine_class(self, folder):
+        """The class of the saved game's engine, from the first data line of its file."""
+        try:
+            return read_int(next(data_lines(os.path.join(folder, "Engines", self.engine + ".txt"))))
+        except (OSError, StopIteration):
+            return 0
 
     @property
     def galaxy_offset(self):

@@ -19,6 +19,8 @@ from harness import Game  # noqa: E402
 
 BINARY = os.environ["DEEPSURVEY_BINARY"]
 OUTPUT = os.environ.get("DEEPSURVEY_TEST_OUTPUT")
+# Another data folder to play instead of the shipped one (another galaxy, another start).
+DATA = os.environ.get("DEEPSURVEY_TEST_DATA")
 
 SCREEN_FRAME = (164, 164, 255)
 CARGO_FRAME = (0, 255, 0)
@@ -57,12 +59,21 @@ def tap_move(heading, speed):
     return -game_data.trunc(speed * game_data.SIN[heading]), game_data.trunc(speed * game_data.COS[heading])
 
 
-def interstellar_frames(distance):
+def interstellar_frames(distance, top_speed=12):
     """Frames to hold Up in interstellar flight to cover about `distance` units:
-    the speed grows by 2 a frame to 12 and falls by 2 a frame once released."""
-    if distance <= 72:
+    the speed grows by 2 a frame to the top speed and falls by 2 a frame once
+    released, so a hold of k frames covers 2k^2 units while it stays below it."""
+    ramp = top_speed // 2
+    if distance <= 2 * ramp * ramp:
         return max(1, int(math.sqrt(distance / 2.0)))
-    return 6 + int((distance - 72) / 12)
+    return ramp + int((distance - 2 * ramp * ramp) / top_speed)
+
+
+def interstellar_travel(frames, top_speed=12):
+    ramp = top_speed // 2
+    if frames <= ramp:
+        return 2 * frames * frames
+    return 2 * ramp * ramp + top_speed * (frames - ramp)
 
 
 def system_frames(distance):
@@ -85,7 +96,15 @@ class Pilot:
         self.systems = systems
         self.heading = 0  # a new game starts facing up; every change is one tap of 5 degrees
         self.offset = saved.galaxy_offset
+        # Interstellar flight tops out at the engine class times the speed step of 2.
+        self.top_speed = max(2, 2 * saved.engine_class(game.folder))
         self.stars = harness.StarPictures(game.folder, game_data.star_image_path)
+        self.notes = []  # what the pilot saw and did, for a failure's message
+        self.last_taps = None  # (offset from the planet, heading, taps) of the last step
+        self.started = time.time()
+
+    def note(self, text):
+        self.notes.append("%7.2f  %s" % (time.time() - self.started, text))
 
     def turn_to(self, heading):
         turn = (heading - self.heading) % 360
@@ -128,26 +147,56 @@ class Pilot:
                 return system
         return None
 
+    def correct_heading(self, moved, expected_heading):
+        """A move seen on the screen that went the wrong way means a tap was
+        lost or doubled: the heading is then the one the ship really flew."""
+        if math.hypot(*moved) < 60:
+            return
+        flown = heading_toward(*moved)
+        if min((flown - expected_heading) % 360, (expected_heading - flown) % 360) > 20:
+            self.note("flew toward %d, not %d: heading corrected" % (flown, expected_heading))
+            self.heading = flown
+
     def fly_into(self, target):
         aim = (target.x * 50 + 25, target.y * 50 + 25)
+        last_seen = None
+        held = False  # the last move was a hold long enough to show on the screen
         for _ in range(80):
             shot = self.game.look()
             entered = self.entered_system(shot)
             if entered:
                 return entered
             seen = self.galaxy_offset_from_stars(shot)
+            if seen and seen == last_seen and held:
+                # The ship should have moved: the game is busy, most likely
+                # building the pictures of the system it has just entered.
+                self.note("the screen stands still at %s: waiting" % (seen,))
+                held = False
+                time.sleep(1.0)
+                continue
             if seen:
+                if last_seen:
+                    self.correct_heading((seen[0] - last_seen[0], seen[1] - last_seen[1]), self.heading)
                 self.offset = seen
+            last_seen = seen
+            held = False
             dx, dy = aim[0] - self.offset[0], aim[1] - self.offset[1]
+            self.note("galaxy %s (%s), heading %d, %d,%d to go" % (self.offset, "seen" if seen else "reckoned",
+                                                                  self.heading, dx, dy))
             self.turn_to(heading_toward(dx, dy))
-            frames = interstellar_frames(math.hypot(dx, dy))
+            frames = interstellar_frames(math.hypot(dx, dy), self.top_speed)
             if frames <= 2:
                 self.game.tap("Up", frames)
                 step = tap_move(self.heading, 2)
                 self.offset = (self.offset[0] + frames * step[0], self.offset[1] + frames * step[1])
             else:
                 self.game.hold("Up", frames / 30.0)
+                held = True
                 time.sleep(0.3)  # the ship coasts to a stop
+                # Reckoned, for when no star is in sight to say where the ship went.
+                travel = interstellar_travel(frames, self.top_speed)
+                self.offset = (int(self.offset[0] - travel * game_data.SIN[self.heading]),
+                               int(self.offset[1] + travel * game_data.COS[self.heading]))
         raise StageFailed("never entered the system at %d, %d" % (target.x, target.y))
 
     # Flight inside a system.
@@ -207,6 +256,8 @@ class Pilot:
             if sx is None:
                 return None
             dx, dy = 50 * (planet_cell[0] - sx), 50 * (planet_cell[1] - sy)
+            self.note("system cell %.1f,%.1f, heading %d, planet at %.1f,%.1f" % (sx, sy, self.heading,
+                                                                                   planet_cell[0], planet_cell[1]))
             near = self.planet_offset(shot, (harness.SHIP_CENTRE + dx, harness.SHIP_CENTRE - dy))
             if near:
                 return near
@@ -238,6 +289,25 @@ class Pilot:
         if best:
             self.turn_to(best[1])
             self.game.tap("Up", best[2])
+            self.last_taps = (offset, best[1], best[2])
+
+    def check_taps(self, offset):
+        """Taps move exactly, so the planet's square says where the last ones
+        took the ship; a heading that explains it better replaces a wrong one."""
+        if not self.last_taps:
+            return
+        before, heading, taps = self.last_taps
+        self.last_taps = None
+
+        def miss(h):
+            step = tap_move(h, 5)
+            return math.hypot(before[0] + taps * step[0] - offset[0], before[1] + taps * step[1] - offset[1])
+
+        if taps >= 3 and miss(heading) > 4:
+            flown = min(range(0, 360, 5), key=miss)
+            if miss(flown) <= 3:
+                self.note("taps went toward %d, not %d: heading corrected" % (flown, heading))
+                self.heading = flown
 
     def sweep(self, offset_of):
         """Enters orbit by sweeping across the planet. Orbit begins when the ship
@@ -251,13 +321,16 @@ class Pilot:
                 if harness.orbit_panel_shown(shot):
                     return True
                 offset = offset_of(shot)
+                self.note("from the planet %s, heading %d, sweep from %s" % (offset, self.heading, start))
                 if offset is None:
                     raise StageFailed("lost sight of the planet's square")
+                self.check_taps(offset)
                 if abs(offset[0] - start[0]) <= 3 and abs(offset[1] - start[1]) <= 3:
                     break
                 self.step_to(start, offset)
             self.turn_to(heading)
             self.game.tap("Up", taps)
+            self.last_taps = None
             if self.game.wait_for(harness.orbit_panel_shown, 1.0):
                 return True
         return False
@@ -346,6 +419,15 @@ class PlayThrough(unittest.TestCase):
     def setUp(self):
         self.stage_name = "start-up"
 
+    pilot = None
+
+    def keep_notes(self):
+        """The pilot's notes beside the screenshots, whether the game went well or not."""
+        if OUTPUT and self.pilot:
+            os.makedirs(OUTPUT, exist_ok=True)
+            with open(os.path.join(OUTPUT, "playthrough-pilot.txt"), "w") as notes:
+                notes.write("\n".join(self.pilot.notes) + "\n")
+
     @contextlib.contextmanager
     def stage(self, game, name):
         """Names the part of the game being played, for the failure message,
@@ -358,8 +440,9 @@ class PlayThrough(unittest.TestCase):
                 game.screenshot("failed-" + name)
             except Exception:
                 pass
-            raise StageFailed("stage '%s' failed: %s\n--- game output ---\n%s"
-                              % (name, error, game.output())) from error
+            notes = "\n".join(self.pilot.notes[-40:]) if self.pilot else ""
+            raise StageFailed("stage '%s' failed: %s\n--- the pilot's notes ---\n%s\n--- game output ---\n%s"
+                              % (name, error, notes, game.output())) from error
 
     def order(self, game, item, items=None):
         """Clicks a command window item; checks the menu it leads to by its item count."""
@@ -369,11 +452,12 @@ class PlayThrough(unittest.TestCase):
             self.assertIsNotNone(shot, "after item %d the command window does not list %d items" % (item, items))
 
     def test_a_typical_game_from_the_helm_to_the_starmap(self):
-        with Game(BINARY, output_dir=OUTPUT, name="playthrough") as game:
+        with Game(BINARY, data_dir=DATA, output_dir=OUTPUT, name="playthrough") as game:
             saved = game_data.SavedGame(os.path.join(game.folder, "NewGame.sav"))
             systems = game_data.load_star_map(os.path.join(game.folder, "Starmap.txt"))
             self.assertEqual(saved.flight_mode, 0, "the play-through starts from interstellar flight")
-            pilot = Pilot(game, systems, saved)
+            pilot = self.pilot = Pilot(game, systems, saved)
+            self.addCleanup(self.keep_notes)
 
             with self.stage(game, "first screen"):
                 shot = game.wait_for(lambda s: menu_item_count(s) == BRIDGE_ITEMS, 20)
@@ -381,11 +465,13 @@ class PlayThrough(unittest.TestCase):
                 shot = game.screenshot("start")
                 for x, y in [(0, 100), (300, 0), (799, 100), (600, 599), (510, 400)]:
                     self.assertEqual(shot.rgb(x, y), SCREEN_FRAME, "screen frame at %d,%d" % (x, y))
-                near = [s for s in pilot.nearby(5)]
-                seen = pilot.galaxy_offset_from_stars(shot)
-                if near:
-                    self.assertEqual(seen, saved.galaxy_offset, "the stars around the start cell are not where "
-                                     "the star map puts them")
+                # A star wholly in the view, clear of the ship and of the cell readout,
+                # is drawn where the star map and the saved game put it.
+                clear = [s for s in pilot.nearby(4) if abs(s.y - saved.cell_y) <= 3
+                         and max(abs(s.x - saved.cell_x), abs(s.y - saved.cell_y)) >= 2]
+                if clear:
+                    self.assertEqual(pilot.galaxy_offset_from_stars(shot), saved.galaxy_offset,
+                                     "the stars around the start are not where the star map puts them")
 
             with self.stage(game, "helm"):
                 self.order(game, 2, NAVIGATOR_ITEMS)
