@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 import time
 
+from game_data import read_bmp
+
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -304,7 +306,6 @@ class StarPictures:
 
     @staticmethod
     def _pick(path):
-        from game_data import read_bmp
         try:
             image = read_bmp(path)
         except OSError:

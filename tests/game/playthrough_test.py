@@ -491,7 +491,7 @@ class PlayThrough(unittest.TestCase):
                     self.assertGreater(harness.lane_drawn(shot, lane), 0.6, "lane %d not drawn" % lane)
 
             with self.stage(game, "onto a planet"):
-                lane, planet_cell = pilot.choose_planet(system)
+                _, planet_cell = pilot.choose_planet(system)
                 offset = pilot.approach(planet_cell)
                 if offset is not None:
                     shot = game.screenshot("near-planet")
@@ -621,8 +621,10 @@ class PlayThrough(unittest.TestCase):
                 for name, left in (("Up", 120), ("Down", 135)):
                     best = 0
                     for variant in ("norm", "highlight", "select"):
-                        image = game_data.read_bmp(os.path.join(game.folder, "Buttons", "%s_%s.bmp" % (name, variant)))
-                        best = max(best, arrow_rows(shot, image, left))
+                        path = os.path.join(game.folder, "Buttons", "%s_%s.bmp" % (name, variant))
+                        image = game_data.read_bmp(path) if os.path.exists(path) else None
+                        if image:
+                            best = max(best, arrow_rows(shot, image, left))
                     self.assertEqual(best, 22, "%s arrows of the ship's hold" % name)
                 game.click(775, 20)                    # its X
                 shot = game.wait_for(lambda s: s.rgb(0, 300) == SCREEN_FRAME, 2.0)
