@@ -21,17 +21,18 @@ def near(colour, want, tolerance=40):
 class StartUp(unittest.TestCase):
     def test_window_shows_the_framed_screen_and_escape_quits(self):
         with Game(BINARY, output_dir=OUTPUT, name="startup") as game:
-            game.wait(2.0)
+            # The outer edges of the four regions carry the frame colour; on a busy
+            # machine the first frame may take a while under the sanitizers.
+            edges = [(0, 100), (300, 0), (799, 100), (600, 599), (510, 400)]
+            framed = game.wait_for(lambda shot: all(near(shot.rgb(x, y), FRAME) for x, y in edges), 60)
             shot = game.screenshot("first-screen")
+            self.assertIsNotNone(framed, "the screen frames never appeared")
             self.assertEqual((shot.width, shot.height), (800, 600))
-            # The outer edges of the four regions carry the frame colour.
-            for x, y in [(0, 100), (300, 0), (799, 100), (600, 599), (510, 400)]:
-                self.assertTrue(near(shot.rgb(x, y), FRAME), "frame at %d,%d is %s" % (x, y, shot.rgb(x, y)))
             # The flight view is drawn: something but black inside the main view.
             lit = shot.count(10, 10, 500, 500, lambda r, g, b: r + g + b > 60)
             self.assertGreater(lit, 50, "the flight view is empty")
             game.key("Escape")
-            self.assertEqual(game.wait_exit(), 0, game.output())
+            self.assertEqual(game.wait_exit(timeout=30), 0, game.output())
 
 
 class MissingData(unittest.TestCase):
