@@ -28,8 +28,7 @@ void order(int item) { clickAt(kMenuX, menuY(item)); }
 
 // Keeps every test's pictures in one folder of the build, for a person to look at.
 void saveScreen(const std::string& name) {
-    const char* folder = getenv("DEEPSURVEY_TEST_OUTPUT");
-    std::filesystem::path path = folder ? folder : std::filesystem::temp_directory_path() / "deepsurvey-screens";
+    const std::filesystem::path path = DEEPSURVEY_SCREENSHOTS;
     std::filesystem::create_directories(path);
     SDL_SaveBMP(game.screen, (path / ("journey-" + name + ".bmp")).c_str());
 }
