@@ -62,6 +62,41 @@ void blitAt(SDL_Surface* surface, int x, int y) {
     SDL_BlitSurface(surface, nullptr, consoleScreen, &place);
 }
 
+bool hasMasks(const SDL_PixelFormat* format, int bits, Uint32 red, Uint32 green, Uint32 blue) {
+    return format->BitsPerPixel == bits && format->Rmask == red && format->Gmask == green && format->Bmask == blue &&
+           format->Amask == 0;
+}
+
+// The 16-bit console onto a 32-bit RGB screen, pixel for pixel what SDL's
+// general blit makes of it (each channel shifted up, no alpha). SDL takes a
+// slow path for this pair of formats that costs more than a whole frame's work.
+// Other screens, or a console that does not fit, go through SDL_BlitSurface.
+void blitConsoleAt(SDL_Surface* surface, int x, int y) {
+    SDL_Surface* screen = consoleScreen;
+    const bool fits = x >= 0 && y >= 0 && x + surface->w <= screen->w && y + surface->h <= screen->h;
+    if (!fits || (screen->flags & SDL_HWSURFACE) || !hasMasks(surface->format, 16, 0xF800, 0x07E0, 0x001F) ||
+        !hasMasks(screen->format, 32, 0x00FF0000, 0x0000FF00, 0x000000FF) || (surface->flags & SDL_SRCCOLORKEY) ||
+        (surface->flags & SDL_SRCALPHA)) {
+        blitAt(surface, x, y);
+        return;
+    }
+    if (SDL_LockSurface(screen) != 0) {
+        blitAt(surface, x, y);
+        return;
+    }
+    SDL_LockSurface(surface);
+    for (int row = 0; row < surface->h; row++) {
+        const Uint16* from = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
+        Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + (y + row) * screen->pitch) + x;
+        for (int column = 0; column < surface->w; column++) {
+            const Uint32 pixel = from[column];
+            to[column] = ((pixel & 0xF800) << 8) | ((pixel & 0x07E0) << 5) | ((pixel & 0x001F) << 3);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_UnlockSurface(screen);
+}
+
 }  // namespace
 
 int walkFromNewest(const TextLog* log, int scroll, int maxLines, int* shown) {
@@ -110,7 +145,7 @@ void drawDebugConsole() {
     boxRGBA(surface, 0, 0, kOverlayWidth, kOverlayHeight, 0, 0, 0, 255);
     drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
     printOverlay(surface, debugLog);
-    blitAt(surface, kOverlayX, kOverlayY);
+    blitConsoleAt(surface, kOverlayX, kOverlayY);
     if (consoleFullScreen == 1)
         SDL_Flip(consoleScreen);
     else
