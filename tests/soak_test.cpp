@@ -4,8 +4,6 @@
 // from one round to the next, and the debug console must not complain.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,39 +12,15 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DEEPSURVEY_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DEEPSURVEY_ASAN 1
-#endif
-#endif
-#ifdef DEEPSURVEY_ASAN
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#else
-// GCC's AddressSanitizer has the call but ships no header for it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-#endif
-
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/main_loop.h"
 #include "planet/landing.h"
 #include "tests/game_session.h"
+#include "tests/test_support.h"
 #include "ui/command_window.h"
 
 namespace {
-
-// Bytes the program holds on the heap right now.
-size_t heapInUse() {
-#ifdef DEEPSURVEY_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 constexpr int kMinimumFrames = 10000;
 // Between the first measured round and the last: one leaked surface a frame is
