@@ -67,6 +67,15 @@ bool hasMasks(const SDL_PixelFormat* format, int bits, Uint32 red, Uint32 green,
            format->Amask == 0;
 }
 
+// One row of 5-6-5 pixels as 8-8-8. Kept apart (and marked hot) so that the
+// compiler vectorises it: inside its caller it guesses the loop is cold.
+[[gnu::hot]] [[gnu::noinline]] void widenRow(const Uint16* __restrict from, Uint32* __restrict to, int width) {
+    for (int column = 0; column < width; column++) {
+        const Uint32 pixel = from[column];
+        to[column] = ((pixel & 0xF800) << 8) | ((pixel & 0x07E0) << 5) | ((pixel & 0x001F) << 3);
+    }
+}
+
 // The 16-bit console onto a 32-bit RGB screen, pixel for pixel what SDL's
 // general blit makes of it (each channel shifted up, no alpha). SDL takes a
 // slow path for this pair of formats that costs more than a whole frame's work.
@@ -85,13 +94,11 @@ void blitConsoleAt(SDL_Surface* surface, int x, int y) {
         return;
     }
     SDL_LockSurface(surface);
+    const Uint8* source = static_cast<const Uint8*>(surface->pixels);
+    Uint8* target = static_cast<Uint8*>(screen->pixels);
     for (int row = 0; row < surface->h; row++) {
-        const Uint16* from = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(surface->pixels) + row * surface->pitch);
-        Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + (y + row) * screen->pitch) + x;
-        for (int column = 0; column < surface->w; column++) {
-            const Uint32 pixel = from[column];
-            to[column] = ((pixel & 0xF800) << 8) | ((pixel & 0x07E0) << 5) | ((pixel & 0x001F) << 3);
-        }
+        widenRow(reinterpret_cast<const Uint16*>(source + row * surface->pitch),
+                 reinterpret_cast<Uint32*>(target + (y + row) * screen->pitch) + x, surface->w);
     }
     SDL_UnlockSurface(surface);
     SDL_UnlockSurface(screen);
