@@ -62,6 +62,48 @@ void blitAt(SDL_Surface* surface, int x, int y) {
     SDL_BlitSurface(surface, nullptr, consoleScreen, &place);
 }
 
+bool hasMasks(const SDL_PixelFormat* format, int bits, Uint32 red, Uint32 green, Uint32 blue) {
+    return format->BitsPerPixel == bits && format->Rmask == red && format->Gmask == green && format->Bmask == blue &&
+           format->Amask == 0;
+}
+
+// One row of 5-6-5 pixels as 8-8-8. Kept apart (and marked hot) so that the
+// compiler vectorises it: inside its caller it guesses the loop is cold.
+[[gnu::hot]] [[gnu::noinline]] void widenRow(const Uint16* __restrict from, Uint32* __restrict to, int width) {
+    for (int column = 0; column < width; column++) {
+        const Uint32 pixel = from[column];
+        to[column] = ((pixel & 0xF800) << 8) | ((pixel & 0x07E0) << 5) | ((pixel & 0x001F) << 3);
+    }
+}
+
+// The 16-bit console onto a 32-bit RGB screen, pixel for pixel what SDL's
+// general blit makes of it (each channel shifted up, no alpha). SDL takes a
+// slow path for this pair of formats that costs more than a whole frame's work.
+// Other screens, or a console that does not fit, go through SDL_BlitSurface.
+void blitConsoleAt(SDL_Surface* surface, int x, int y) {
+    SDL_Surface* screen = consoleScreen;
+    const bool fits = x >= 0 && y >= 0 && x + surface->w <= screen->w && y + surface->h <= screen->h;
+    if (!fits || (screen->flags & SDL_HWSURFACE) || !hasMasks(surface->format, 16, 0xF800, 0x07E0, 0x001F) ||
+        !hasMasks(screen->format, 32, 0x00FF0000, 0x0000FF00, 0x000000FF) || (surface->flags & SDL_SRCCOLORKEY) ||
+        (surface->flags & SDL_SRCALPHA)) {
+        blitAt(surface, x, y);
+        return;
+    }
+    if (SDL_LockSurface(screen) != 0) {
+        blitAt(surface, x, y);
+        return;
+    }
+    SDL_LockSurface(surface);
+    const Uint8* source = static_cast<const Uint8*>(surface->pixels);
+    Uint8* target = static_cast<Uint8*>(screen->pixels);
+    for (int row = 0; row < surface->h; row++) {
+        widenRow(reinterpret_cast<const Uint16*>(source + row * surface->pitch),
+                 reinterpret_cast<Uint32*>(target + (y + row) * screen->pitch) + x, surface->w);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_UnlockSurface(screen);
+}
+
 }  // namespace
 
 int walkFromNewest(const TextLog* log, int scroll, int maxLines, int* shown) {
@@ -110,7 +152,7 @@ void drawDebugConsole() {
     boxRGBA(surface, 0, 0, kOverlayWidth, kOverlayHeight, 0, 0, 0, 255);
     drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
     printOverlay(surface, debugLog);
-    blitAt(surface, kOverlayX, kOverlayY);
+    blitConsoleAt(surface, kOverlayX, kOverlayY);
     if (consoleFullScreen == 1)
         SDL_Flip(consoleScreen);
     else

@@ -139,4 +139,8 @@ uint32_t planetColour(uint8_t height, const char* scheme) {
     return pixelValue(height, height, height);
 }
 
+void planetColourRamp(const char* scheme, uint32_t ramp[kBankEntries]) {
+    for (int height = 0; height < kBankEntries; height++) ramp[height] = planetColour(static_cast<uint8_t>(height), scheme);
+}
+
 PlanetColourTable& planetColourTable() { return colourTable; }

@@ -30,5 +30,8 @@ bool readPlanetColourFile(PlanetColourTable& table, const char* fileName, Planet
 // Height 0..255 and a scheme name ("Green", a bank's name, or anything else
 // for grey) to a pixel value 0xFFRRGGBB.
 uint32_t planetColour(uint8_t height, const char* scheme);
+// planetColour of every height 0..255 for one scheme, for drawing loops that
+// colour many cells: the scheme's name is looked up once, not once a cell.
+void planetColourRamp(const char* scheme, uint32_t ramp[kBankEntries]);
 // The table that planetColour reads.
 PlanetColourTable& planetColourTable();

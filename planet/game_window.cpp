@@ -91,6 +91,33 @@ uint32_t* pixelRow(SDL_Surface* surface, int y) {
 
 int wrapInto(int value, int size) { return ((value % size) + size) % size; }
 
+// The shape of the globe, the same in every picture: the half width of each
+// row and, for each half width, the angle of each pixel across the row. The
+// arc cosines are worked out once instead of once a pixel in every frame.
+struct GlobeRows {
+    int half[kGlobeSize];
+    double angles[kGlobeRadius + 1][2 * kGlobeRadius];  // [half][k + half]
+};
+
+const GlobeRows& globeRows() {
+    static GlobeRows rows;  // too large for the stack
+    static bool built = false;
+    if (built) return rows;
+    for (int r = 0; r < kGlobeSize; r++) {
+        const double t = std::abs(kGlobeRadius - r) / static_cast<double>(kGlobeRadius);
+        rows.half[r] = static_cast<int>(kGlobeRadius * std::sqrt(1.0 - t * t));
+    }
+    // An empty row (half 0, the top one) has no pixels and never reaches the division.
+    for (int half = 1; half <= kGlobeRadius; half++) {
+        for (int k = -half; k < half; k++) {
+            // 3.14 rather than pi: the globe's pictures are defined with it.
+            rows.angles[half][k + half] = std::acos(static_cast<double>(k) / half) / 3.14;
+        }
+    }
+    built = true;
+    return rows;
+}
+
 void markMapCell(SDL_Surface* screen, int column, int row) {
     pixelRGBA(screen, static_cast<int16_t>(kMapLeft + column), static_cast<int16_t>(kMapTop + row), kMarkRed,
               kMarkGreen, kMarkBlue, kMarkAlpha);
@@ -123,18 +150,18 @@ void enterOrbit(SDL_Surface* screen, Planet* planet) {
 
 SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme) {
     SDL_Surface* globe = SDL_CreateRGBSurface(SDL_SWSURFACE, kGlobeSize, kGlobeSize, 32, 0, 0, 0, 0);
+    uint32_t ramp[kBankEntries];
+    planetColourRamp(scheme, ramp);
+    const GlobeRows& rows = globeRows();
     SDL_LockSurface(globe);
     const int shift = rotation * 180 / 360;
     for (int r = 0; r < kGlobeSize; r++) {
-        const double t = std::abs(kGlobeRadius - r) / static_cast<double>(kGlobeRadius);
-        const int half = static_cast<int>(kGlobeRadius * std::sqrt(1.0 - t * t));
+        const int half = rows.half[r];
+        const double* angles = rows.angles[half];
         uint32_t* row = pixelRow(globe, r);
-        // An empty row (half 0, the top one) never reaches the division.
         for (int k = -half; k < half; k++) {
-            // 3.14 rather than pi: the globe's pictures are defined with it.
-            const double angle = std::acos(static_cast<double>(k) / half) / 3.14;
-            const int longitude = static_cast<int>(shift + angle * 180 / 2 + 180) % 180;
-            row[kGlobeRadius + k] = planetColour(map->at(kMapColumns - 1 - 2 * longitude, r), scheme);
+            const int longitude = static_cast<int>(shift + angles[k + half] * 180 / 2 + 180) % 180;
+            row[kGlobeRadius + k] = ramp[map->at(kMapColumns - 1 - 2 * longitude, r)];
         }
     }
     SDL_UnlockSurface(globe);
@@ -175,10 +202,12 @@ void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
 }
 
 void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
+    uint32_t ramp[kBankEntries];
+    planetColourRamp(planet->hydrosphere, ramp);
     SDL_LockSurface(screen);
     for (int y = 0; y < kMapRows; y++) {
         uint32_t* row = pixelRow(screen, kMapTop + y) + kMapLeft;
-        for (int x = 0; x < kMapColumns; x++) row[x] = planetColour(gameWindow.orbitTerrain.at(x, y), planet->hydrosphere);
+        for (int x = 0; x < kMapColumns; x++) row[x] = ramp[gameWindow.orbitTerrain.at(x, y)];
     }
     SDL_UnlockSurface(screen);
 

@@ -35,6 +35,13 @@ int wrapInto(int value, int count) {
     return value;
 }
 
+// The view tile (column or row) that shows map cell `cell`, or -1 for a cell
+// off the map; tiles past the view are the caller's to skip.
+int viewTile(int cell, int roverCell, int roverTile, int mapCells) {
+    if (cell < 0 || cell >= mapCells) return -1;
+    return wrapInto(cell - roverCell + roverTile, mapCells);
+}
+
 void drawDepositRing(Sint16 x, Sint16 y, uint8_t mineral) {
     SDL_Surface* view = gameWindow.roverView;
     filledCircleColor(view, x, y, 4, mineralColour(mineral, 128));
@@ -88,25 +95,37 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
     const int fy = gameWindow.roverY % 10;
     const uint8_t alpha = static_cast<uint8_t>(altitude);
 
+    // The rover takes what lies under it before anything is drawn (a deposit it
+    // empties shows no ring), in list order, as a player sees it on arrival.
+    for (MineralDeposit* d = deposits; d; d = d->next) {
+        if (d->amount != 0 && d->longitude == roverCellX && d->latitude == roverCellY) {
+            collectDeposit(d, gameWindow.gameShip);
+        }
+    }
+
+    uint32_t ramp[kBankEntries];
+    planetColourRamp(planet->hydrosphere, ramp);
     for (int a = 0; a < kViewColumns; a++) {
         for (int b = 0; b < kViewRows; b++) {
             const int mx = wrapInto(roverCellX + a - kRoverCellColumn, kMapColumns);
             const int my = wrapInto(roverCellY + b - kRoverCellRow, kMapRows);
-            const uint32_t colour = planetColour(gameWindow.orbitTerrain.at(mx, my), planet->hydrosphere);
+            const uint32_t colour = ramp[gameWindow.orbitTerrain.at(mx, my)];
             const Sint16 left = static_cast<Sint16>(kCellPixels * a - fx);
             const Sint16 top = static_cast<Sint16>(kCellPixels * b - fy);
             boxRGBA(gameWindow.roverView, left, top, static_cast<Sint16>(left + kCellPixels),
                     static_cast<Sint16>(top + kCellPixels), static_cast<uint8_t>(colour >> 16),
                     static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour), alpha);
-            // Collection does not wait for the rover's own tile: the first tile's pass takes it.
-            for (MineralDeposit* d = deposits; d; d = d->next) {
-                if (d->amount == 0) continue;
-                if (d->longitude == mx && d->latitude == my) {
-                    drawDepositRing(static_cast<Sint16>(left + 5), static_cast<Sint16>(top + 5), d->mineral);
-                }
-                if (d->longitude == roverCellX && d->latitude == roverCellY) collectDeposit(d, gameWindow.gameShip);
-            }
         }
+    }
+    // A ring lies inside its own tile, clear of the tiles around it, so the rings
+    // go on after all the tiles: one walk of the list instead of one a tile.
+    for (MineralDeposit* d = deposits; d; d = d->next) {
+        if (d->amount == 0) continue;
+        const int a = viewTile(d->longitude, roverCellX, kRoverCellColumn, kMapColumns);
+        const int b = viewTile(d->latitude, roverCellY, kRoverCellRow, kMapRows);
+        if (a < 0 || a >= kViewColumns || b < 0 || b >= kViewRows) continue;
+        drawDepositRing(static_cast<Sint16>(kCellPixels * a - fx + 5), static_cast<Sint16>(kCellPixels * b - fy + 5),
+                        d->mineral);
     }
 
     if (altitude == 255) drawRoverImage(roverImageIndex);

@@ -1,5 +1,8 @@
 #include "planet/terrain.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "core/random.h"
 
 namespace {
@@ -27,67 +30,152 @@ constexpr int kernelWeightSum() {
 constexpr int kSmoothDivisor = 140;
 static_assert(kernelWeightSum() == kSmoothDivisor, "a flat map must stay flat");
 
-// A signed offset of about +-amplitude / 2.
-int jitter(int amplitude) {
-    const int r = drawRandom() % amplitude;
-    return r > amplitude / 2 ? r - amplitude : r;
-}
-
-uint8_t clampHeight(int value) {
-    if (value < 0) return 0;
-    if (value > 255) return 255;
-    return static_cast<uint8_t>(value);
-}
+uint8_t clampHeight(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
 int average(int a, int b, int c, int d) { return (a + b + c + d) / 4; }
 
 }  // namespace
 
-void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid) {
-    seedRandom(static_cast<uint32_t>(seed));
-    grid.assign(kTerrainGridSize * kTerrainGridSize, 128);
-    auto g = [&grid](int u, int v) -> uint8_t& { return grid[u * kTerrainGridSize + v]; };
+namespace {
 
-    for (int pass = 1; pass <= kPasses; pass++) {
-        const int n = 1 << (pass - 1);
-        const int side = kGridLast / n;
-        const int half = side / 2;
-        const int amplitude = 255 / pass;
-        auto centre = [&](int j, int i) -> uint8_t& { return g((j % n) * side + half, (i % n) * side + half); };
+// A pass of the generator over n squares a side. Every value a pass writes
+// reads only cells of earlier passes and the pass's own centres, so its jitters
+// are drawn first, in the order that fixes the map (all centres, then the two
+// edge values of each square, rows of squares outermost), and the cells are then
+// visited along memory, one column of squares after another.
+// `Jitters` gives the offset of draw k of the pass as jitters[k].
+template <typename Jitters>
+struct Pass {
+    static constexpr int kRow = kTerrainGridSize;  // G[u][v] is g[u * kRow + v]
+    uint8_t* g;
+    int n, side, half;
+    Jitters jitters;  // [i * n + j] for the centres, then [n * n + 2 * (i * n + j)]: far u, then far v
 
-        for (int i = 0; i < n; i++) {
-            for (int j = 0; j < n; j++) {
-                const int u = j * side, v = i * side;
-                centre(j, i) = clampHeight(
-                    average(g(u, v), g(u + side, v), g(u, v + side), g(u + side, v + side)) + jitter(amplitude));
-            }
-        }
-        for (int i = 0; i < n; i++) {
-            for (int j = 0; j < n; j++) {
-                const int u = j * side, v = i * side;
-                const uint8_t farU = clampHeight(
-                    average(centre(j, i), centre(j + 1, i), g(u + side, v), g(u + side, v + side)) + jitter(amplitude));
-                g(u + side, v + half) = farU;
-                if (j == n - 1) g(0, v + half) = farU;
-                const uint8_t farV = clampHeight(
-                    average(g(u, v + side), g(u + side, v + side), centre(j, i), centre(j, i + 1)) + jitter(amplitude));
-                g(u + half, v + side) = farV;
-                if (i == n - 1) g(u + half, 0) = farV;
+    Pass(uint8_t* grid, int squares, Jitters draws)
+        : g(grid), n(squares), side(kGridLast / squares), half(side / 2), jitters(draws) {}
+
+    // C(j, i); the square past the last one is the first.
+    uint8_t& centre(int j, int i) const {
+        return g[((j == n ? 0 : j) * side + half) * kRow + (i == n ? 0 : i) * side + half];
+    }
+    void makeCentres() const {
+        for (int j = 0; j < n; j++) {
+            for (int i = 0; i < n; i++) {
+                const uint8_t* corner = g + j * side * kRow + i * side;
+                centre(j, i) = clampHeight(average(corner[0], corner[side * kRow], corner[side],
+                                                   corner[side * kRow + side]) +
+                                           jitters[i * n + j]);
             }
         }
     }
+    // The midpoint on square (j, i)'s far u edge, G[j s + s][i s + h].
+    uint8_t farU(int j, int i) const {
+        const uint8_t* farEdge = g + (j * side + side) * kRow + i * side;
+        return clampHeight(average(centre(j, i), centre(j + 1, i), farEdge[0], farEdge[side]) +
+                           jitters[n * n + 2 * (i * n + j)]);
+    }
+    // The midpoint on its far v edge, G[j s + h][i s + s].
+    uint8_t farV(int j, int i) const {
+        const uint8_t* nearEdge = g + j * side * kRow + i * side + side;
+        return clampHeight(average(nearEdge[0], nearEdge[side * kRow], centre(j, i), centre(j, i + 1)) +
+                           jitters[n * n + 2 * (i * n + j) + 1]);
+    }
+    void makeEdges() const {
+        for (int j = 0; j < n; j++) {
+            const int u = j * side;
+            for (int i = 0; i < n; i++) {
+                const int v = i * side;
+                const uint8_t valueU = farU(j, i);
+                g[(u + side) * kRow + v + half] = valueU;
+                if (j == n - 1) g[v + half] = valueU;
+                const uint8_t valueV = farV(j, i);
+                g[(u + half) * kRow + v + side] = valueV;
+                if (i == n - 1) g[(u + half) * kRow] = valueV;
+            }
+        }
+    }
+};
+
+// The offset of a draw r: r mod amplitude, less the amplitude above half of it.
+// The amplitude is a template argument so that the remainder is a
+// multiplication, and there is no branch, which would guess wrong half the time.
+template <int kAmplitude>
+int jitterOf(unsigned r) {
+    const int rest = static_cast<int>(r % kAmplitude);
+    return rest - (-(rest > kAmplitude / 2) & kAmplitude);
+}
+
+template <int kAmplitude>
+void drawJitters(int8_t* jitters, int count) {
+    for (int draw = 0; draw < count; draw++) jitters[draw] = static_cast<int8_t>(jitterOf<kAmplitude>(drawRandom()));
+}
+
+template <int kAmplitude>
+void runPass(uint8_t* g, int n, int8_t* jitters) {
+    drawJitters<kAmplitude>(jitters, 3 * n * n);
+    const Pass<const int8_t*> pass(g, n, jitters);
+    pass.makeCentres();
+    pass.makeEdges();
+}
+
+constexpr int kLastSquares = 256;  // squares a side in the ninth pass
+constexpr int kLastAmplitude = 255 / 9;
+
+// Seeds the generator and runs passes 1 to 8 (pass p: 2^(p - 1) squares a side,
+// amplitude 255 / p). `jitters` holds the draws of the largest pass.
+void runFirstPasses(int32_t seed, std::vector<uint8_t>& grid, int8_t* jitters) {
+    static_assert(kPasses == 9, "one amplitude per pass");
+    seedRandom(static_cast<uint32_t>(seed));
+    grid.assign(kTerrainGridSize * kTerrainGridSize, 128);
+    uint8_t* const g = grid.data();
+    runPass<255 / 1>(g, 1, jitters);
+    runPass<255 / 2>(g, 2, jitters);
+    runPass<255 / 3>(g, 4, jitters);
+    runPass<255 / 4>(g, 8, jitters);
+    runPass<255 / 5>(g, 16, jitters);
+    runPass<255 / 6>(g, 32, jitters);
+    runPass<255 / 7>(g, 64, jitters);
+    runPass<255 / 8>(g, 128, jitters);
+}
+
+// Room for the draws of the last and largest pass; not cleared, every draw is
+// written before it is read.
+std::unique_ptr<int8_t[]> jitterRoom() { return std::unique_ptr<int8_t[]>(new int8_t[3 * kLastSquares * kLastSquares]); }
+
+}  // namespace
+
+void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid) {
+    std::unique_ptr<int8_t[]> jitters = jitterRoom();
+    runFirstPasses(seed, grid, jitters.get());
+    runPass<kLastAmplitude>(grid.data(), kLastSquares, jitters.get());
 }
 
 void generateTerrain(TerrainMap* map, int32_t seed) {
     std::vector<uint8_t> grid;
-    generateTerrainGrid(seed, grid);
+    std::unique_ptr<int8_t[]> jitters = jitterRoom();
+    runFirstPasses(seed, grid, jitters.get());
+    // The ninth pass writes three quarters of the grid, but the map reads a quarter
+    // of those cells: its draws all run, its centres are made, and an edge value
+    // is worked out only where the map reads it. Cells with two even indices come
+    // from the earlier passes, with two odd ones they are centres; an even u is
+    // the far u edge of the square before it (u = 0 is the copy of u = 512), an
+    // even v the far v edge likewise.
+    drawJitters<kLastAmplitude>(jitters.get(), 3 * kLastSquares * kLastSquares);
+    const Pass<const int8_t*> last(grid.data(), kLastSquares, jitters.get());
+    last.makeCentres();
+    auto cell = [&](int u, int v) -> uint8_t {
+        const bool oddU = u & 1, oddV = v & 1;
+        if (oddU == oddV) return grid[u * kTerrainGridSize + v];
+        if (oddV) return last.farU((u / 2 + kLastSquares - 1) % kLastSquares, v / 2);
+        return last.farV(u / 2, (v / 2 + kLastSquares - 1) % kLastSquares);
+    };
     // Accumulated in single precision on purpose: a few cells read a different grid
     // cell than x * 1.425 would give, and the maps of the planets depend on it.
     float u = 0.0f;
     for (int x = 0; x < kMapColumns; x++) {
         float v = 0.0f;
         for (int y = 0; y < kMapRows; y++) {
-            map->at(x, y) = grid[static_cast<int>(u) * kTerrainGridSize + static_cast<int>(v)];
+            map->at(x, y) = cell(static_cast<int>(u), static_cast<int>(v));
             v += 2.85f;
         }
         u += 1.425f;
@@ -96,18 +184,60 @@ void generateTerrain(TerrainMap* map, int32_t seed) {
 
 void smoothTerrain(TerrainMap* map) {
     // In place: neighbours earlier in the scan already hold their smoothed value,
-    // and the planets' surfaces are defined by that.
+    // and the planets' surfaces are defined by that. While column x is smoothed
+    // only column x changes, so the share of the six columns beside it is summed
+    // first (the kernel is the same left and right, so each pair of columns is
+    // added up before it is weighed); the column's own seven taps then run in
+    // scan order on the live cells.
+    constexpr int kReach = 3;
+    constexpr int kPadded = kMapRows + 2 * kReach;  // a column with its wrapped rows above and below
+    // 16 bits are enough (at most 126 x 255 before the rows above join in) and
+    // let the weighing run eight rows at a time.
+    uint16_t pairSum[kPadded];
+    uint16_t besideShare[kMapRows];
+    auto cell = [map](int column, int paddedRow) {
+        return int{map->cells[((column + kMapColumns) % kMapColumns) * kMapRows +
+                              (paddedRow - kReach + kMapRows) % kMapRows]};
+    };
     for (int x = 0; x < kMapColumns; x++) {
-        for (int y = 0; y < kMapRows; y++) {
-            int sum = 0;
-            for (int dx = -3; dx <= 3; dx++) {
-                const int column = (x + dx + kMapColumns) % kMapColumns;
-                for (int dy = -3; dy <= 3; dy++) {
-                    const int row = (y + dy + kMapRows) % kMapRows;
-                    sum += kSmoothKernel[dx + 3][dy + 3] * map->at(column, row);
-                }
+        for (int y = 0; y < kMapRows; y++) besideShare[y] = 0;
+        for (int d = 1; d <= kReach; d++) {
+            const uint8_t* left = &map->cells[((x - d + kMapColumns) % kMapColumns) * kMapRows];
+            const uint8_t* right = &map->cells[((x + d) % kMapColumns) * kMapRows];
+            for (int i = 0; i < kReach; i++) pairSum[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
+            for (int y = 0; y < kMapRows; y++) pairSum[y + kReach] = static_cast<uint16_t>(left[y] + right[y]);
+            for (int i = kMapRows + kReach; i < kPadded; i++)
+                pairSum[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
+            const int* weights = kSmoothKernel[kReach + d];
+            for (int k = 0; k <= 2 * kReach; k++) {
+                const uint16_t weight = static_cast<uint16_t>(weights[k]);
+                for (int y = 0; y < kMapRows; y++) besideShare[y] = static_cast<uint16_t>(besideShare[y] + weight * pairSum[y + k]);
             }
-            map->at(x, y) = static_cast<uint8_t>(sum / kSmoothDivisor);
         }
+        uint8_t* own = &map->cells[x * kMapRows];
+        const int* weights = kSmoothKernel[kReach];
+        // Rows y to y + 3 still hold their old values when row y is reached (away
+        // from the wrap), so only the three rows above wait for the scan.
+        for (int y = kReach; y < kMapRows - kReach; y++) {
+            for (int dy = 0; dy <= kReach; dy++)
+                besideShare[y] = static_cast<uint16_t>(besideShare[y] + weights[dy + kReach] * own[y + dy]);
+        }
+        auto wrapped = [&](int y) {
+            int sum = besideShare[y];
+            for (int dy = -kReach; dy <= kReach; dy++) sum += weights[dy + kReach] * own[(y + dy + kMapRows) % kMapRows];
+            own[y] = static_cast<uint8_t>(sum / kSmoothDivisor);
+        };
+        for (int y = 0; y < kReach; y++) wrapped(y);
+        // The three rows above, already smoothed, ride along in registers.
+        int above3 = own[0], above2 = own[1], above1 = own[2];
+        for (int y = kReach; y < kMapRows - kReach; y++) {
+            const int smoothed =
+                (besideShare[y] + weights[0] * above3 + weights[1] * above2 + weights[2] * above1) / kSmoothDivisor;
+            own[y] = static_cast<uint8_t>(smoothed);
+            above3 = above2;
+            above2 = above1;
+            above1 = smoothed;
+        }
+        for (int y = kMapRows - kReach; y < kMapRows; y++) wrapped(y);
     }
 }

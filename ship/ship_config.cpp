@@ -186,6 +186,16 @@ void loadLargeShipImage(PlayerShip* ship) {
     if (!largeShipImage) {
         snprintf(line, sizeof line, "Missing picture: %s", path);
         logDebug(line);
+        return;
+    }
+    // Kept in the screen's format: blitting the 24-bit picture as loaded
+    // converts every pixel in every frame the window is open.
+    if (SDL_GetVideoSurface()) {
+        SDL_Surface* converted = SDL_DisplayFormat(largeShipImage);
+        if (converted) {
+            SDL_FreeSurface(largeShipImage);
+            largeShipImage = converted;
+        }
     }
 }
 

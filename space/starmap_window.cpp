@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/game_state.h"
 #include "space/starfield.h"
@@ -32,6 +33,7 @@ Button starmapCloseButton;               // " X ", on the window's own surface
 FontSet* uiFonts = nullptr;
 SDL_Cursor* crosshairCursor = nullptr;   // over an empty cell
 SDL_Cursor* boxCursor = nullptr;         // over a star system
+std::vector<int> starCells;              // occupied cells of the map being drawn, reused from frame to frame
 
 // Rows of 8 bits, high bit leftmost; all data bits 0 so every mask bit is white.
 Uint8 cursorData[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -82,15 +84,30 @@ void drawGrid(SDL_Surface* window) {
 }
 
 void drawStarDots(SDL_Surface* window, const StarGrid& grid) {
-    for (int x = 0; x < kGalaxySize; x++) {
-        for (int y = 0; y < kGalaxySize; y++) {
-            const StarSystem* system = grid.at(x, y).system;
+    // The star records lie all over the heap: the walk over the grid first notes
+    // the occupied cells and asks for their records, so that the memory fetches
+    // overlap instead of the dots waiting for one record after another.
+    // Most cells are empty, so they are looked at four at a time.
+    constexpr int kCells = kGalaxySize * kGalaxySize;
+    static_assert(kCells % 4 == 0, "whole groups of four cells");
+    starCells.clear();
+    const GridCell* cells = grid.cells.data();
+    for (int group = 0; group < kCells; group += 4) {
+        const GridCell* four = cells + group;
+        if (!(four[0].system || four[1].system || four[2].system || four[3].system)) continue;
+        for (int cell = group; cell < group + 4; cell++) {
+            const StarSystem* system = cells[cell].system;
             if (!system) continue;
-            const StarDotColour* colour = starDotColour(system->starClass);
-            if (!colour) continue;
-            pixelRGBA(window, static_cast<Sint16>(kMapLeft + x), static_cast<Sint16>(510 - y),
-                      colour->red, colour->green, colour->blue, 255);
+            __builtin_prefetch(system->starClass);
+            starCells.push_back(cell);
         }
+    }
+    for (int cell : starCells) {
+        const StarDotColour* colour = starDotColour(grid.cells[cell].system->starClass);
+        if (!colour) continue;
+        const int x = cell / kGalaxySize, y = cell % kGalaxySize;
+        pixelRGBA(window, static_cast<Sint16>(kMapLeft + x), static_cast<Sint16>(510 - y), colour->red, colour->green,
+                  colour->blue, 255);
     }
 }
 

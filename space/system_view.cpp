@@ -35,18 +35,22 @@ struct ZoomBand {
 constexpr ZoomBand kZoomBands[] = {{10.0f, 1.0}, {8.0f, 0.9}, {6.0f, 0.8}, {4.0f, 0.7}, {2.0f, 0.6}};
 constexpr double kLowestZoom = 0.5;
 
+void freeImage(SDL_Surface** image) {
+    if (*image) SDL_FreeSurface(*image);
+    *image = nullptr;
+}
+
 void buildPlanetImages(Planet* planet, TerrainMap* map) {
+    // A system entered again without being left (a saved game naming an empty
+    // lane does that) still holds the pictures of the first entry.
+    freeImage(&planet->systemIcon);
+    freeImage(&planet->flightImage);
     generateTerrain(map, planet->seed);
     smoothTerrain(map);
     SDL_Surface* globe = renderGlobe(map, 0, planet->hydrosphere);
     planet->systemIcon = turnedPicture(globe, 0, kIconZoom, SMOOTHING_OFF);
     planet->flightImage = turnedPicture(globe, 0, flightImageZoom(planet->gravity), SMOOTHING_OFF);
     SDL_FreeSurface(globe);
-}
-
-void freeImage(SDL_Surface** image) {
-    if (*image) SDL_FreeSurface(*image);
-    *image = nullptr;
 }
 
 void blitAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {

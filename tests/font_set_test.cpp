@@ -76,6 +76,39 @@ TEST(FontSetCharset, MarksEveryGlyphAndKeepsTheSeparatorOutOfThePictures) {
     }
 }
 
+TEST(FontSetCharset, GlyphsHoldWhatSdlsBlitMakesOfTheRenderedCharacters) {
+    const std::string fontFile = dataDir() + "/ATX_A.ttf";
+    SDL_Surface* image = renderCharsetImage(fontFile.c_str(), TTF_STYLE_BOLD, 14, 128, 128, 255);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), 14);
+    ASSERT_NE(font, nullptr);
+    TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    // Every glyph, between its separators, against SDL's own palette-mapping blit.
+    int x = 1;
+    for (int code = 33; code <= 126; code++) {
+        SCOPED_TRACE(code);
+        const char text[2] = {static_cast<char>(code == '`' ? '\'' : code), 0};
+        SDL_Surface* glyph = TTF_RenderText_Shaded(font, text, SDL_Color{128, 128, 255, 0}, SDL_Color{0, 0, 0, 0});
+        ASSERT_NE(glyph, nullptr);
+        SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, glyph->w, glyph->h, 8, 0, 0, 0, 0);
+        SDL_SetColors(expected, image->format->palette->colors, 0, image->format->palette->ncolors);
+        SDL_BlitSurface(glyph, nullptr, expected, nullptr);
+        int differing = 0;
+        for (int y = 0; y < glyph->h; y++)
+            for (int column = 0; column < glyph->w; column++)
+                differing += indexAt(image, x + column, y) != indexAt(expected, column, y);
+        EXPECT_EQ(differing, 0);
+        x += glyph->w + 1;
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(glyph);
+    }
+    EXPECT_EQ(x, image->w);
+    TTF_CloseFont(font);
+    TTF_Quit();
+    SDL_FreeSurface(image);
+}
+
 TEST(FontSetCharset, MissingFontFileIsReportedAndGivesNoImage) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(renderCharsetImage("no-such-font.ttf", TTF_STYLE_NORMAL, 12, 255, 255, 255), nullptr);

@@ -109,6 +109,22 @@ TEST(PlanetColour, GreenBanksAndGrey) {
     table = saved;
 }
 
+TEST(PlanetColour, RampHoldsTheColourOfEveryHeight) {
+    PlanetColourTable& table = planetColourTable();
+    PlanetColourTable saved = table;
+    for (int bank = 0; bank < kColourBanks; bank++)
+        for (int height = 0; height < kBankEntries; height++) table.banks[bank][height] = 0xFF000000u + bank * 4096u + height;
+    for (const char* scheme : {"Green", "Water", "Lava", kColourSchemeNames[0], "Red Sand", ""}) {
+        SCOPED_TRACE(scheme);
+        uint32_t ramp[kBankEntries];
+        planetColourRamp(scheme, ramp);
+        for (int height = 0; height < kBankEntries; height++) {
+            ASSERT_EQ(ramp[height], planetColour(static_cast<uint8_t>(height), scheme)) << height;
+        }
+    }
+    table = saved;
+}
+
 TEST(PlanetColourReader, ShippedTableFillsEveryBankExactly) {
     ColourFixture f;
     ASSERT_TRUE(readPlanetColourFile(*f.table, (dataDir() + "/PlanetColor.txt").c_str(), &f.report));

@@ -171,6 +171,28 @@ TEST_F(RoverTest, DrawsDepositsAsRingsInTheirTiles) {
     EXPECT_FLOAT_EQ(ring.amount, 2.0f);
 }
 
+TEST_F(RoverTest, RingsFollowTheViewAcrossTheMapsWrapAndTheRoverTakesFirst) {
+    // The rover on cell (2, 1): the view runs from column 347 and row 171 across the wrap.
+    gameWindow.roverX = 20;
+    gameWindow.roverY = 10;
+    game.playerShip.roverFree = 5;
+    MineralDeposit acrossBoth{350, 175, 4, 2.0f, nullptr};   // tile (3, 4): view pixel (35, 45)
+    MineralDeposit pastTheView{17, 1, 4, 2.0f, nullptr};     // tile (30, 10), beyond the drawn 30
+    MineralDeposit emptied{2, 1, 4, 3.0f, nullptr};          // under the rover: all of it fits
+    MineralDeposit leftOver{2, 1, 5, 4.0f, nullptr};         // under the rover too: 2 CU of it fit
+    MineralDeposit* list = chain({&acrossBoth, &pastTheView, &emptied, &leftOver});
+    drawSurfaceView(game.screen, &planet, 255, 0, 0, 0, list);
+    EXPECT_NE(shown(35, 45), ground());
+    EXPECT_EQ(shown(35, 40), ground());
+    EXPECT_FLOAT_EQ(emptied.amount, 0.0f);
+    EXPECT_FLOAT_EQ(leftOver.amount, 2.0f);
+    EXPECT_FLOAT_EQ(game.playerShip.roverHold[4], 3.0f);
+    EXPECT_FLOAT_EQ(game.playerShip.roverHold[5], 2.0f);
+    // The rover's tile (15, 10) keeps a ring for what is left there, below the rover picture.
+    EXPECT_NE(shown(155, 105), ground());
+    EXPECT_FLOAT_EQ(pastTheView.amount, 2.0f);
+}
+
 TEST_F(RoverTest, MarkersSkipExhaustedDeposits) {
     SDL_Surface* screen = game.screen;
     SDL_FillRect(screen, nullptr, 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -232,6 +234,17 @@ TEST(ShipConfig, ShippedPictureLoadsAndEveryMarkSitsOnAPaintedPart) {
         for (const HotSpot* p = game.playerShip.mounts[m].hotSpots; p; p = p->next) marks.push_back(p);
     }
     ASSERT_GE(marks.size(), 5u);
+    // Kept in the screen's format, with the file's pixels.
+    SDL_Surface* file = IMG_Load((dataDir() + "/Ships/" + game.playerShip.shipClass + "_large.bmp").c_str());
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(picture->w, file->w);
+    ASSERT_EQ(picture->h, file->h);
+    EXPECT_EQ(picture->format->BitsPerPixel, testScreen()->format->BitsPerPixel);
+    int differing = 0;
+    for (int y = 0; y < file->h; y++)
+        for (int x = 0; x < file->w; x++) differing += rgbAt(picture, x, y) != rgbAt(file, x, y);
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(file);
     SDL_LockSurface(picture);
     for (const HotSpot* p : marks) {
         SCOPED_TRACE(std::to_string(p->x) + "," + std::to_string(p->y));

@@ -160,6 +160,20 @@ TEST_F(SystemViewTest, BuildsBothPicturesOnEntryAndFreesThemOnceOnLeaving) {
     EXPECT_NE(planets[5].flightImage, nullptr);
 }
 
+TEST_F(SystemViewTest, EnteringAgainWithoutLeavingReplacesThePictures) {
+    // A saved game that names an empty lane enters its system at start-up and
+    // again in the first frame, with no departure between.
+    placePlanets({0, 3, 9});
+    enterSystem(&system);
+    leaveSystem(&system);
+    const size_t before = heapInUse();
+    enterSystem(&system);
+    enterSystem(&system);
+    leaveSystem(&system);
+    EXPECT_LT(heapInUse(), before + 4096) << "the first entry's pictures are still held";
+    EXPECT_EQ(planets[3].flightImage, nullptr);
+}
+
 TEST_F(SystemViewTest, DrawsACircleForEachPlanetLaneAndItsIconAtTheTruncatedPlace) {
     placePlanets({2, 5});
     enterSystem(&system);

@@ -74,6 +74,27 @@ TEST(Terrain, SamplesTheGridAtSinglePrecisionAccumulatedPositions) {
     EXPECT_EQ(map->at(359, 179), gridAt(grid, 511, 510));
 }
 
+TEST(Terrain, MapIsTheFullGridSampledForEverySeed) {
+    // The map is made without the parts of the last pass it never reads; it must
+    // still be the whole grid's cells, and leave the generator where the grid does.
+    for (int32_t seed : {1, 4242, -5, 7919, 2147483647}) {
+        SCOPED_TRACE(seed);
+        std::vector<uint8_t> grid;
+        generateTerrainGrid(seed, grid);
+        const int afterGrid = drawRandom();
+        auto map = std::make_unique<TerrainMap>();
+        generateTerrain(map.get(), seed);
+        EXPECT_EQ(drawRandom(), afterGrid);
+        float u = 0.0f;
+        for (int x = 0; x < kMapColumns; x++, u += 1.425f) {
+            float v = 0.0f;
+            for (int y = 0; y < kMapRows; y++, v += 2.85f) {
+                ASSERT_EQ(map->at(x, y), gridAt(grid, static_cast<int>(u), static_cast<int>(v))) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(Terrain, GoldenChecksumOfOneSeed) {
     // Any change to the generator, the sampling, the smoothing or the random source shows here.
     auto map = std::make_unique<TerrainMap>();

@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include <malloc.h>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -110,4 +112,28 @@ void ScratchDir::write(const std::string& name, const std::string& contents) con
     std::filesystem::path file = std::filesystem::path(path_) / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << contents;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DEEPSURVEY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DEEPSURVEY_ASAN 1
+#endif
+#endif
+#ifdef DEEPSURVEY_ASAN
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+// GCC's AddressSanitizer has the call but ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#endif
+
+size_t heapInUse() {
+#ifdef DEEPSURVEY_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,10 @@ SDL_Surface* makeSurface(int width, int height);
 uint32_t pixelAt(SDL_Surface* surface, int x, int y);
 // (red << 16) | (green << 8) | blue of the pixel at (x, y), any format.
 uint32_t rgbAt(SDL_Surface* surface, int x, int y);
+
+// Bytes the process holds on the heap now (the sanitizer's count under
+// AddressSanitizer, malloc's otherwise), for tests that look for leaks.
+size_t heapInUse();
 
 // The game's data folder in the source tree.
 std::string dataDir();

@@ -180,6 +180,25 @@ TEST_F(TextLogTest, OverlaysAndStripCoverTheirPlaces) {
     }
 }
 
+TEST_F(TextLogTest, DebugConsoleReachesTheScreenAsSdlWouldBlitIt) {
+    for (int i = 0; i < 40; i++) logDebug(("Line " + std::to_string(i) + " of the console, with some text").c_str());
+    showDebugConsole();
+    drawDebugConsole();
+    // The console's own surface, blitted by SDL onto a red copy of the screen.
+    SDL_Surface* screen = testScreen();
+    SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, screen->format->Rmask,
+                                                 screen->format->Gmask, screen->format->Bmask, 0);
+    SDL_FillRect(expected, nullptr, kRed);
+    SDL_Rect place{75, 50, 0, 0};
+    SDL_BlitSurface(debug.consoleSurface, nullptr, expected, &place);
+    int differing = 0;
+    for (int y = 0; y < screen->h; y++)
+        for (int x = 0; x < screen->w; x++) differing += pixelAt(screen, x, y) != pixelAt(expected, x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(textIn(85, 715, 60, 540));
+    SDL_FreeSurface(expected);
+}
+
 TEST_F(TextLogTest, DebugConsoleDrawsOnlyWhileShownWithTheNewestLineAtTheBottom) {
     logDebug("MMMMMMMM");
     EXPECT_FALSE(anyLit(0, 800, 0, 600)) << "hidden: nothing drawn";

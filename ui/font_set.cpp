@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -68,6 +69,38 @@ void setPixel8(SDL_Surface* image, int x, int y, Uint8 index) {
     static_cast<Uint8*>(image->pixels)[y * image->pitch + x] = index;
 }
 
+// Copies an 8-bit glyph into the 8-bit charset image at column x, each glyph
+// colour turned into the image's nearest entry (never the magenta separator),
+// as SDL's blit between two palettes does. SDL works that table out afresh for
+// every glyph, 256 searches of 256 colours each; here it is worked out again
+// only when a glyph's palette differs from the last one's.
+void copyGlyph(SDL_Surface* glyph, SDL_Surface* image, int x, Uint8 nearest[256], const SDL_Palette** mapped) {
+    const SDL_Palette* palette = glyph->format->palette;
+    if (glyph->format->BitsPerPixel != 8 || !palette || (glyph->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) ||
+        x + glyph->w > image->w || glyph->h > image->h) {
+        SDL_Rect place = {static_cast<Sint16>(x), 0, 0, 0};
+        SDL_BlitSurface(glyph, nullptr, image, &place);
+        *mapped = nullptr;
+        return;
+    }
+    const bool sameColours = *mapped && (*mapped)->ncolors == palette->ncolors &&
+                             memcmp((*mapped)->colors, palette->colors, palette->ncolors * sizeof(SDL_Color)) == 0;
+    if (!sameColours) {
+        for (int i = 0; i < palette->ncolors && i < 256; i++) {
+            const SDL_Color& colour = palette->colors[i];
+            nearest[i] = static_cast<Uint8>(SDL_MapRGB(image->format, colour.r, colour.g, colour.b));
+        }
+        *mapped = palette;
+    }
+    SDL_LockSurface(glyph);
+    for (int y = 0; y < glyph->h; y++) {
+        const Uint8* from = static_cast<const Uint8*>(glyph->pixels) + y * glyph->pitch;
+        Uint8* to = static_cast<Uint8*>(image->pixels) + y * image->pitch + x;
+        for (int column = 0; column < glyph->w; column++) to[column] = nearest[from[column]];
+    }
+    SDL_UnlockSurface(glyph);
+}
+
 }  // namespace
 
 SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, int red, int green, int blue) {
@@ -117,13 +150,12 @@ SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, 
     SDL_SetColors(image, &magenta, kSeparatorIndex, 1);
 
     int x = 0;
+    Uint8 nearest[256] = {};
+    const SDL_Palette* mapped = nullptr;
     for (SDL_Surface* glyph : glyphs) {
         setPixel8(image, x, 0, kSeparatorIndex);
         x++;
-        SDL_Rect place = {static_cast<Sint16>(x), 0, 0, 0};
-        // The differing palettes make the blit map every glyph colour to its
-        // nearest entry, which is never the magenta separator.
-        SDL_BlitSurface(glyph, nullptr, image, &place);
+        copyGlyph(glyph, image, x, nearest, &mapped);
         x += glyph->w;
     }
     setPixel8(image, x, 0, kSeparatorIndex);
