@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/random.h"
 
@@ -96,18 +97,19 @@ struct Pass {
     }
 };
 
-// The offset of a draw r: r mod amplitude, less the amplitude above half of it.
-// The amplitude is a template argument so that the remainder is a
-// multiplication, and there is no branch, which would guess wrong half the time.
-template <int kAmplitude>
-int jitterOf(unsigned r) {
-    const int rest = static_cast<int>(r % kAmplitude);
-    return rest - (-(rest > kAmplitude / 2) & kAmplitude);
-}
-
 template <int kAmplitude>
 void drawJitters(int8_t* jitters, int count) {
-    for (int draw = 0; draw < count; draw++) jitters[draw] = static_cast<int8_t>(jitterOf<kAmplitude>(drawRandom()));
+    static std::vector<uint16_t> draws;  // reused by every pass of every run
+    draws.resize(count);
+    drawRandomBlock(draws.data(), count);
+    // The offset of a draw r is r mod amplitude, less the amplitude above half of
+    // it. The amplitude is a template argument so that the remainder is a
+    // multiplication, and it is worked in 16 bits, like the draws, eight at a time.
+    const uint16_t* const from = draws.data();
+    for (int draw = 0; draw < count; draw++) {
+        const uint16_t rest = static_cast<uint16_t>(from[draw] % kAmplitude);
+        jitters[draw] = static_cast<int8_t>(rest > kAmplitude / 2 ? rest - kAmplitude : rest);
+    }
 }
 
 template <int kAmplitude>
@@ -151,8 +153,10 @@ void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid) {
 }
 
 void generateTerrain(TerrainMap* map, int32_t seed) {
-    std::vector<uint8_t> grid;
-    std::unique_ptr<int8_t[]> jitters = jitterRoom();
+    // Kept from run to run: fresh blocks of this size come from the system a page
+    // at a time, and entering a system generates a map for every planet.
+    static std::vector<uint8_t> grid;
+    static std::unique_ptr<int8_t[]> jitters = jitterRoom();
     runFirstPasses(seed, grid, jitters.get());
     // The ninth pass writes three quarters of the grid, but the map reads a quarter
     // of those cells: its draws all run, its centres are made, and an edge value
