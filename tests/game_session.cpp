@@ -33,13 +33,18 @@ StarSystem* nearestSystem(int cellX, int cellY) {
     return best;
 }
 
-void steerToward(double fromX, double fromY, double targetX, double targetY) {
+int turnToward(double fromX, double fromY, double targetX, double targetY) {
     // A move subtracts speed * sin(heading) from x and adds speed * cos(heading) to y.
     double wanted = atan2(-(targetX - fromX), targetY - fromY) * 180.0 / M_PI;
     if (wanted < 0) wanted += 360.0;
     int turn = static_cast<int>(std::lround(wanted / 5.0)) * 5 % 360 - game.heading;
     if (turn > 180) turn -= 360;
     if (turn < -180) turn += 360;
+    return turn;
+}
+
+void steerToward(double fromX, double fromY, double targetX, double targetY) {
+    const int turn = turnToward(fromX, fromY, targetX, targetY);
     game.leftHeld = turn > 0;
     game.rightHeld = turn < 0;
     game.upHeld = 1;

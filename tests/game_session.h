@@ -14,6 +14,9 @@ template <typename Done>
 int runFramesUntil(Done done, int maxFrames);
 // The system nearest to the ship's galaxy cell, or null.
 StarSystem* nearestSystem(int cellX, int cellY);
+// Degrees from the ship's heading to the whole 5-degree heading that points from
+// (fromX, fromY) to (targetX, targetY): positive turns left, negative right.
+int turnToward(double fromX, double fromY, double targetX, double targetY);
 // Sets the arrow flags for one frame so the ship turns toward the galaxy (or system)
 // position (targetX, targetY) and accelerates.
 void steerToward(double fromX, double fromY, double targetX, double targetY);

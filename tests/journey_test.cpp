@@ -48,11 +48,7 @@ void holdArrow(SDLKey key, int32_t held, bool wanted) {
 
 // Steers with real key events toward a position (galaxy or system units).
 void steerWithKeys(double fromX, double fromY, double targetX, double targetY, bool accelerate) {
-    double wanted = atan2(-(targetX - fromX), targetY - fromY) * 180.0 / M_PI;
-    if (wanted < 0) wanted += 360.0;
-    int turn = static_cast<int>(std::lround(wanted / 5.0)) * 5 % 360 - game.heading;
-    if (turn > 180) turn -= 360;
-    if (turn < -180) turn += 360;
+    const int turn = turnToward(fromX, fromY, targetX, targetY);
     holdArrow(SDLK_LEFT, game.leftHeld, turn > 0);
     holdArrow(SDLK_RIGHT, game.rightHeld, turn < 0);
     holdArrow(SDLK_UP, game.upHeld, accelerate);
