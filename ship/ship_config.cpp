@@ -115,6 +115,13 @@ void drawNumberField(SDL_Surface* target, int y, const char* label, int32_t valu
     drawField(target, y, label, text);
 }
 
+// The engine, the shield generator and the power plant show the same three things.
+void drawComponentFields(SDL_Surface* target, const char* name, int32_t componentClass, const char* description) {
+    drawField(target, 80, "Name: ", name);
+    drawNumberField(target, 100, "Class: ", componentClass);
+    wrapText(target, description, kPanelWidth, kPanelX, 120);
+}
+
 void drawComponentPanel(SDL_Surface* target) {
     char title[32];
     const PlayerShip& ship = *configShip;
@@ -127,21 +134,15 @@ void drawComponentPanel(SDL_Surface* target) {
         break;
     case 1:
         snprintf(title, sizeof title, "Engine");
-        drawField(target, 80, "Name: ", ship.engine.name);
-        drawNumberField(target, 100, "Class: ", ship.engine.engineClass);
-        wrapText(target, ship.engine.description, kPanelWidth, kPanelX, 120);
+        drawComponentFields(target, ship.engine.name, ship.engine.engineClass, ship.engine.description);
         break;
     case 2:
         snprintf(title, sizeof title, "Shields");
-        drawField(target, 80, "Name: ", ship.shield.name);
-        drawNumberField(target, 100, "Class: ", ship.shield.shieldClass);
-        wrapText(target, ship.shield.description, kPanelWidth, kPanelX, 120);
+        drawComponentFields(target, ship.shield.name, ship.shield.shieldClass, ship.shield.description);
         break;
     case 3:
         snprintf(title, sizeof title, "Power Plant");
-        drawField(target, 80, "Name: ", ship.powerPlant.name);
-        drawNumberField(target, 100, "Class: ", ship.powerPlant.powerClass);
-        wrapText(target, ship.powerPlant.description, kPanelWidth, kPanelX, 120);
+        drawComponentFields(target, ship.powerPlant.name, ship.powerPlant.powerClass, ship.powerPlant.description);
         break;
     default: {
         const HardPoint& mount = ship.mounts[selectedComponent - kFirstMountId];

@@ -221,7 +221,6 @@ const int32_t* getAngleDeck() { return angleDeck; }
 
 int32_t getShownShield() { return shownShield; }
 
-void setShownShield(int32_t value) { shownShield = value; }
 
 void drawShipStatus(SDL_Surface* screen) {
     const PlayerShip& ship = *statusShip;

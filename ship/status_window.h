@@ -28,7 +28,6 @@ int32_t getScanProgress();
 const int32_t* getAngleDeck();
 // The shield strength the shield bar shows; it follows the real strength by steps of 10.
 int32_t getShownShield();
-void setShownShield(int32_t value);
 
 // Meridians in columns 19, 39, ... 359 and parallels in rows 0, 15, ... 165 at 255, else 0.
 void buildWireFrameMap(TerrainMap* map);
