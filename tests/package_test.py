@@ -1,5 +1,6 @@
 """The Debian package, made by CPack from the install rules: its name, its
-contents, its runtime dependencies and a valid desktop entry."""
+contents, its runtime dependencies and a valid desktop entry; and the icon it
+installs, as the icon tool draws it from today's ship picture."""
 import os
 import re
 import shutil
@@ -7,6 +8,7 @@ import struct
 import subprocess
 import tempfile
 import unittest
+import zlib
 
 BUILD = os.environ["DEEPSURVEY_BUILD_DIR"]
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -20,6 +22,44 @@ def png_size(path):
     if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
         return None
     return struct.unpack(">II", head[16:24])
+
+
+def png_pixels(path):
+    """(width, height, RGBA bytes) of an 8-bit RGBA PNG whose rows are unfiltered, as the icon tool writes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, packed, size = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            size = struct.unpack(">II", body[:8])
+            if body[8:10] != b"\x08\x06":
+                raise ValueError("%s is not 8-bit RGBA" % path)
+        elif kind == b"IDAT":
+            packed += body
+        pos += 12 + length
+    raw = zlib.decompress(packed)
+    stride = size[0] * 4 + 1
+    if any(raw[row * stride] != 0 for row in range(size[1])):
+        raise ValueError("%s has filtered rows" % path)
+    return size[0], size[1], b"".join(raw[row * stride + 1:(row + 1) * stride] for row in range(size[1]))
+
+
+class Icon(unittest.TestCase):
+    def test_the_committed_icons_are_what_the_tool_draws_from_the_ship_picture(self):
+        with tempfile.TemporaryDirectory() as drawn:
+            made = subprocess.run([os.path.join(BUILD, "draw_icon"), os.path.join(SOURCE, "data/Ships/Explorer_large.bmp"),
+                                   drawn], capture_output=True, text=True)
+            self.assertEqual(made.returncode, 0, made.stderr)
+            for size in ICON_SIZES:
+                with self.subTest(size):
+                    name = "deepsurvey-%d.png" % size
+                    # Compared whole, not by assertEqual: its diff of two pictures' bytes takes minutes.
+                    same = png_pixels(os.path.join(SOURCE, "packaging/icons", name)) == \
+                        png_pixels(os.path.join(drawn, name))
+                    self.assertTrue(same, "packaging/icons/%s is out of date: run build/draw_icon from the top "
+                                    "of the tree" % name)
 
 
 class DebianPackage(unittest.TestCase):

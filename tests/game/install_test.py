@@ -22,7 +22,8 @@ class Installed(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="deepsurvey-install-")
         self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
-        self.prefix = os.path.join(self.work, "prefix")
+        # A blank in the prefix, as in a home folder of many words.
+        self.prefix = os.path.join(self.work, "game prefix")
         installed = subprocess.run([CMAKE, "--install", BUILD, "--prefix", self.prefix],
                                    capture_output=True, text=True)
         self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
