@@ -31,6 +31,7 @@ planets, land a rover that collects minerals, and manage the cargo holds, all th
 crew stations' menus of one 800 x 600 window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The SDL2-backed compatibility library runs the game unchanged, so it stands in
