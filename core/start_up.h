@@ -7,6 +7,6 @@
 void prepareGame();
 // Start-up step 24: the set-up of the flight mode the saved game names.
 void setUpFlightMode();
-// A file the game cannot run without: if it cannot be opened, says so on
+// A file the game cannot run without: if openDataFile refuses it, says why on
 // standard error with the working directory and exits with status 1.
-void requireDataFile(const char* fileName);
+void requireDataFile(const char* fileName, long maxBytes);
