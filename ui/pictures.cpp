@@ -101,9 +101,21 @@ SDL_Surface* turningCopy(SDL_Surface* source) {
                                              0x0000FF00, 0x000000FF);
 #endif
     if (!copy) return nullptr;
-    if (SDL_BlitSurface(source, nullptr, copy, nullptr) != 0) {
+    // SDL_gfx copies every pixel, keyed black included (opaque in the copy).
+    const Uint32 keyFlags = source->flags & (SDL_SRCCOLORKEY | SDL_RLEACCEL);
+    const Uint32 key = source->format->colorkey;
+    SDL_SetColorKey(source, 0, 0);
+    const bool copied = SDL_BlitSurface(source, nullptr, copy, nullptr) == 0;
+    SDL_SetColorKey(source, keyFlags, key);
+    if (!copied) {
         SDL_FreeSurface(copy);
         return nullptr;
+    }
+    // The key goes along, opaque: SDL_gfx fills the corners of a turned copy with it.
+    if (keyFlags & SDL_SRCCOLORKEY) {
+        Uint8 red, green, blue;
+        SDL_GetRGB(key, source->format, &red, &green, &blue);
+        SDL_SetColorKey(copy, SDL_SRCCOLORKEY, SDL_MapRGBA(copy->format, red, green, blue, SDL_ALPHA_OPAQUE));
     }
     return copy;
 }
