@@ -46,6 +46,17 @@ void readLoadingEvents() {
     }
 }
 
+bool loadSavedShip() {
+    if (!loadSavedGame("NewGame.sav")) return false;
+    loadEngine(&game.playerShip);
+    loadShield(&game.playerShip);
+    loadPowerPlant(&game.playerShip);
+    loadWeapons(&game.playerShip);
+    game.cellX = (game.galaxyX - kGalaxyOffset) / kUnitsPerCell;
+    game.cellY = (game.galaxyY - kGalaxyOffset) / kUnitsPerCell;
+    return true;
+}
+
 void setUpFlightMode() {
     if (game.flightMode == Interstellar) return;
     const bool inSystemOnly = game.flightMode == InSystem;
@@ -121,14 +132,7 @@ void prepareGame() {
     game.showShipStatus = 0;
 
     requireDataFile("NewGame.sav", kMaxDataFileBytes);
-    if (!loadSavedGame("NewGame.sav")) exit(1);
-    loadEngine(&game.playerShip);
-    loadShield(&game.playerShip);
-    loadPowerPlant(&game.playerShip);
-    loadWeapons(&game.playerShip);
-
-    game.cellX = (game.galaxyX - kGalaxyOffset) / kUnitsPerCell;
-    game.cellY = (game.galaxyY - kGalaxyOffset) / kUnitsPerCell;
+    if (!loadSavedShip()) exit(1);
 
     endLoadingPresents();
     hideDebugConsole();

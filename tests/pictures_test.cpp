@@ -61,6 +61,9 @@ TEST(Pictures, TheHeaderSizeIsCheckedBeforeDecoding) {
     setLittleEndian(topDown, 22, -4);
     std::vector<uint8_t> tooTall = bmpBytes(4, 4);
     setLittleEndian(tooTall, 22, -2147483647 - 1);
+    std::vector<uint8_t> oddDepth = bmpBytes(4, 4);
+    oddDepth[28] = 0x01;  // 8193 bits a pixel: SDL_image would make a surface no blit can read
+    oddDepth[29] = 0x20;
     std::vector<uint8_t> cutShort = bmpBytes(4, 4);
     cutShort.resize(20);
     const std::string png = "\x89PNG\r\n\x1a\n";
@@ -74,6 +77,7 @@ TEST(Pictures, TheHeaderSizeIsCheckedBeforeDecoding) {
         {"a negative width", claimsNegative, 0, 0, "is -4 x 4, outside"},
         {"a top-down picture", topDown, 4, 4, nullptr},
         {"the lowest height there is", tooTall, 0, 0, "outside"},
+        {"a depth no BMP has", oddDepth, 0, 0, "has 8193 bits a pixel"},
         {"a header cut short", cutShort, 0, 0, "is not a BMP picture"},
         {"not a BMP at all", std::vector<uint8_t>(png.begin(), png.end()), 0, 0, "is not a BMP picture"},
         {"nothing", {}, 0, 0, "is not a BMP picture"},

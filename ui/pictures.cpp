@@ -23,30 +23,51 @@ uint32_t littleEndian(const uint8_t* bytes, int count) {
     return value;
 }
 
-// Width and height from a BMP's headers: the 12-byte core header holds them in
-// 16 bits, every later one in 32 (a negative height is a top-down picture).
-bool bmpSize(const uint8_t* bytes, size_t size, int64_t* width, int64_t* height) {
+// Width, height and depth from a BMP's headers: the 12-byte core header holds
+// them in 16 bits, every later one in 32 (a negative height is a top-down picture).
+bool bmpHeader(const uint8_t* bytes, size_t size, int64_t* width, int64_t* height, int* bits) {
     constexpr size_t kFileHeader = 14;
     if (size < kFileHeader + 12 || bytes[0] != 'B' || bytes[1] != 'M') return false;
     const uint32_t infoSize = littleEndian(bytes + kFileHeader, 4);
     if (infoSize == 12) {
         *width = static_cast<int16_t>(littleEndian(bytes + 18, 2));
         *height = static_cast<int16_t>(littleEndian(bytes + 20, 2));
+        *bits = static_cast<int>(littleEndian(bytes + 24, 2));
         return true;
     }
     if (infoSize < 40 || size < kFileHeader + 40) return false;
     *width = static_cast<int32_t>(littleEndian(bytes + 18, 4));
     *height = static_cast<int32_t>(littleEndian(bytes + 22, 4));
     if (*height < 0) *height = -*height;
+    *bits = static_cast<int>(littleEndian(bytes + 28, 2));
     return true;
+}
+
+// The depths a BMP can have; SDL_image makes a surface of any other depth it
+// is told, which no blit can read.
+bool isBmpDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+
+// A surface SDL can blit: a depth it knows, and colours for every palette index.
+bool isBlittable(const SDL_Surface* picture) {
+    const SDL_PixelFormat* format = picture->format;
+    const int bits = format->BitsPerPixel;
+    if (bits > 8) return bits == 15 || bits == 16 || bits == 24 || bits == 32;
+    return bits >= 1 && format->palette && format->palette->colors && format->palette->ncolors > 0;
 }
 
 }  // namespace
 
 SDL_Surface* loadPictureBytes(const uint8_t* bytes, size_t size, const char* name, int maxWidth, int maxHeight) {
     int64_t width, height;
-    if (!bmpSize(bytes, size, &width, &height)) {
+    int bits;
+    if (!bmpHeader(bytes, size, &width, &height, &bits)) {
         refusePicture(name, "is not a BMP picture");
+        return nullptr;
+    }
+    if (!isBmpDepth(bits)) {
+        char why[kLogLineLength];
+        snprintf(why, sizeof why, "has %d bits a pixel, not 1, 4, 8, 16, 24 or 32", bits);
+        refusePicture(name, why);
         return nullptr;
     }
     if (width <= 0 || height <= 0 || width > maxWidth || height > maxHeight) {
@@ -66,9 +87,9 @@ SDL_Surface* loadPictureBytes(const uint8_t* bytes, size_t size, const char* nam
         refusePicture(name, "could not be decoded");
         return nullptr;
     }
-    if (picture->w > maxWidth || picture->h > maxHeight) {  // the decoder's own idea of its size
+    if (picture->w > maxWidth || picture->h > maxHeight || !isBlittable(picture)) {  // the decoder's own idea
         SDL_FreeSurface(picture);
-        refusePicture(name, "decodes larger than its header says");
+        refusePicture(name, "decodes other than its header says");
         return nullptr;
     }
     return picture;
