@@ -12,7 +12,7 @@
 namespace {
 
 void refusePicture(const char* name, const char* why) {
-    char line[kLogLineLength];
+    char line[2 * kLogLineLength];  // the log cuts it to its line length
     snprintf(line, sizeof line, "Picture %.60s %s", name, why);
     logDebug(line);
 }
