@@ -1,9 +1,50 @@
 #include "core/data_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+char refusal[80] = "";  // why the last openDataFile refused its file
+
+FILE* refuse(int descriptor, const char* why) {
+    if (descriptor >= 0) close(descriptor);
+    copyText(refusal, sizeof refusal, why);
+    return nullptr;
+}
+
+}  // namespace
+
+FILE* openDataFile(const char* path, long maxBytes) {
+    // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return refuse(-1, "is missing or unreadable");
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return refuse(descriptor, "is not a regular file");
+    if (info.st_size > maxBytes) {
+        char why[sizeof refusal];
+        snprintf(why, sizeof why, "is larger than %ld bytes", maxBytes);
+        return refuse(descriptor, why);
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(descriptor, "is unreadable");
+    unsigned char mark[3];
+    const bool marked = pread(descriptor, mark, sizeof mark, 0) == 3 && mark[0] == 0xEF && mark[1] == 0xBB &&
+                        mark[2] == 0xBF;
+    if (marked && lseek(descriptor, sizeof mark, SEEK_SET) != sizeof mark) return refuse(descriptor, "is unreadable");
+    FILE* file = fdopen(descriptor, "r");
+    if (!file) return refuse(descriptor, "is unreadable");
+    refusal[0] = '\0';
+    return file;
+}
+
+const char* dataFileRefusal() { return refusal; }
 
 bool readDataLine(FILE* file, char* line) {
     for (;;) {

@@ -6,6 +6,24 @@
 
 constexpr int kMaxLineLength = 999;
 
+// Size bounds of the data files, checked before a byte is read. The star map
+// holds the whole 500 x 500 grid at the shipped galaxy's 400 bytes or so a
+// system (100 MB), with room to spare; every other text file of the game uses
+// a few kilobytes (the saved game at most 35 lines of 1000 characters).
+constexpr long kMaxStarMapBytes = 128L << 20;
+constexpr long kMaxDataFileBytes = 1L << 20;
+// The TrueType font: the usual fonts of a Debian font package are under 1 MB.
+constexpr long kMaxFontBytes = 16L << 20;
+
+// Opens a data file for reading as text. Refuses (null) a name that is missing
+// or unreadable, anything but a regular file (a directory, a FIFO, which is
+// never waited on, or a device such as /dev/zero), and a file of more than
+// maxBytes, which is not read at all. A UTF-8 byte-order mark at its start is
+// skipped. dataFileRefusal() then says why, for example "is not a regular file".
+FILE* openDataFile(const char* path, long maxBytes);
+// Why the last openDataFile gave null, as the end of a sentence after the path.
+const char* dataFileRefusal();
+
 // Reads the next data line (comments skipped, end of line removed) into `line`,
 // which holds kMaxLineLength + 1 bytes. A longer line is cut and its rest
 // discarded, so it never spills into the next data line. False at end of file.

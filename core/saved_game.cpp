@@ -21,6 +21,14 @@ enum SavedField {
     EngineName, ShieldName, PowerPlantName, WeaponNames, ShipHoldLine, RoverHoldLine, Done
 };
 
+// What each field is called when the file ends before it.
+const char* const kFieldNames[] = {"ship file name", "ship name", "galaxy cell x", "galaxy cell y",
+                                   "system cell x", "system cell y", "orbital lane", "flight mode"};
+// The game cannot be placed without its galaxy cell and flight mode, nor flown
+// without its ship; a file that ends before any of them is refused.
+constexpr int kRequiredFields = Mode + 1;
+static_assert(sizeof kFieldNames / sizeof kFieldNames[0] == kRequiredFields, "a name for every required field");
+
 // Splits a hold line into at most 22 amounts (the rest of the line is ignored)
 // and returns their sum.
 float readHold(const char* line, float* hold) {
@@ -79,9 +87,9 @@ void setStartingValues(PlayerShip& ship) {
 }  // namespace
 
 bool loadSavedGame(const char* fileName) {
-    FILE* file = fopen(fileName, "r");
+    FILE* file = openDataFile(fileName, kMaxDataFileBytes);
     if (!file) {
-        fprintf(stderr, "Deep Survey cannot start: the saved game %s is missing or unreadable.\n", fileName);
+        fprintf(stderr, "Deep Survey cannot start: the saved game %s %s.\n", fileName, dataFileRefusal());
         return false;
     }
     snprintf(game.messageText, sizeof game.messageText, "Loading: %s", fileName);
@@ -148,5 +156,10 @@ bool loadSavedGame(const char* fileName) {
         field++;
     }
     fclose(file);
+    if (ok && field < kRequiredFields) {
+        fprintf(stderr, "Deep Survey cannot start: the saved game %s ends before its %s; it must name at least the "
+                "ship, its place in the galaxy and its flight mode.\n", fileName, kFieldNames[field]);
+        return false;
+    }
     return ok;
 }

@@ -8,6 +8,7 @@
 
 #include <SDL_framerate.h>
 
+#include "core/data_file.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "core/saved_game.h"
@@ -23,17 +24,37 @@
 #include "ui/command_window.h"
 #include "ui/font_set.h"
 
-void requireDataFile(const char* fileName) {
-    FILE* file = fopen(fileName, "r");
+void requireDataFile(const char* fileName, long maxBytes) {
+    FILE* file = openDataFile(fileName, maxBytes);
     if (file) {
         fclose(file);
         return;
     }
     char folder[PATH_MAX];
     if (!getcwd(folder, sizeof folder)) snprintf(folder, sizeof folder, "%s", "(unknown)");
-    fprintf(stderr, "Deep Survey cannot start: %s is missing or unreadable in %s; start the game in its data folder.\n",
-            fileName, folder);
+    fprintf(stderr, "Deep Survey cannot start: %s %s in %s; start the game in its data folder.\n", fileName,
+            dataFileRefusal(), folder);
     exit(1);
+}
+
+// The frame loop does not run while loading, so Escape and the window's close
+// request (SIGTERM arrives as one) end the game here; other events are dropped.
+void readLoadingEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) exit(0);
+    }
+}
+
+bool loadSavedShip() {
+    if (!loadSavedGame("NewGame.sav")) return false;
+    loadEngine(&game.playerShip);
+    loadShield(&game.playerShip);
+    loadPowerPlant(&game.playerShip);
+    loadWeapons(&game.playerShip);
+    game.cellX = (game.galaxyX - kGalaxyOffset) / kUnitsPerCell;
+    game.cellY = (game.galaxyY - kGalaxyOffset) / kUnitsPerCell;
+    return true;
 }
 
 void setUpFlightMode() {
@@ -81,11 +102,12 @@ void prepareGame() {
     }
     SDL_WM_SetCaption("Deep Survey", "Deep Survey");
 
-    requireDataFile("ATX_A.ttf");
+    requireDataFile("ATX_A.ttf", kMaxFontBytes);
     game.fontSet = buildFontSet();
     initDebugConsole(&game.debugConsole, game.fontSet, game.screen, game.fullScreen);
     initMessageLog(&game.messageLog, game.fontSet, game.screen);
     showDebugConsole();
+    beginLoadingPresents(readLoadingEvents);
     SDL_EnableUNICODE(1);
     SDL_initFramerate(&frameLimiter);
 
@@ -95,9 +117,11 @@ void prepareGame() {
     initGameWindow(&game.shipImages, game.fontSet, &game.playerShip);
     initStatusWindow(&game.shipImages, game.fontSet, &game.playerShip);
     initCommandWindow(game.fontSet);
-    requireDataFile("Starmap.txt");
+    requireDataFile("Starmap.txt", kMaxStarMapBytes);
     loadStarMap(game.starGrid);
+    keepLoadingResponsive();
     buildViewingTree(game.starGrid);
+    keepLoadingResponsive();
     initStarmapWindow(game.fontSet);
     initCargoWindow(game.fontSet, &game.playerShip);
     initShipConfigWindow(game.fontSet);
@@ -107,16 +131,10 @@ void prepareGame() {
     game.drawnCellX = 0;
     game.showShipStatus = 0;
 
-    requireDataFile("NewGame.sav");
-    if (!loadSavedGame("NewGame.sav")) exit(1);
-    loadEngine(&game.playerShip);
-    loadShield(&game.playerShip);
-    loadPowerPlant(&game.playerShip);
-    loadWeapons(&game.playerShip);
+    requireDataFile("NewGame.sav", kMaxDataFileBytes);
+    if (!loadSavedShip()) exit(1);
 
-    game.cellX = (game.galaxyX - kGalaxyOffset) / kUnitsPerCell;
-    game.cellY = (game.galaxyY - kGalaxyOffset) / kUnitsPerCell;
-
+    endLoadingPresents();
     hideDebugConsole();
     collapseMessageLog();
     game.scanning = 0;

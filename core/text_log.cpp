@@ -26,6 +26,11 @@ SDL_Surface* consoleScreen = nullptr; // the window surface both logs draw onto
 int32_t consoleFullScreen = 0;        // 1: present with SDL_Flip
 FontSet* uiFonts = nullptr;             // the shared fonts, kept from either init
 
+constexpr Uint32 kLoadingPresentMs = 50;  // loading progress is presented at most this often
+void (*loadingEvents)() = nullptr;      // start-up's event check while loading; null otherwise
+bool loadingLineWaiting = false;        // a line logged while loading and not yet presented
+Uint32 lastLoadingPresent = 0;          // SDL_GetTicks of the latest loading present
+
 void clearLog(TextLog* log) {
     for (auto& line : log->lines) line[0] = 0;
     log->nextLine = 0;
@@ -135,7 +140,36 @@ void setDebugConsoleScreen(SDL_Surface* screen, int32_t fullScreen) {
 void logDebug(const char* text) {
     if (!debugLog) return;
     appendLine(debugLog, text);
-    if (debugLog->visible) drawDebugConsole();
+    if (!debugLog->visible) return;
+    if (!loadingEvents) {
+        drawDebugConsole();
+        return;
+    }
+    loadingLineWaiting = true;
+    keepLoadingResponsive();
+}
+
+void beginLoadingPresents(void (*readEvents)()) {
+    loadingEvents = readEvents;
+    loadingLineWaiting = false;
+    lastLoadingPresent = SDL_GetTicks() - kLoadingPresentMs;  // the first line shows at once
+}
+
+void endLoadingPresents() {
+    loadingEvents = nullptr;
+    loadingLineWaiting = false;
+}
+
+void keepLoadingResponsive() {
+    if (!loadingEvents) return;
+    const Uint32 now = SDL_GetTicks();
+    if (now - lastLoadingPresent < kLoadingPresentMs) return;
+    lastLoadingPresent = now;
+    loadingEvents();
+    if (loadingLineWaiting && debugLog && debugLog->visible) {
+        loadingLineWaiting = false;
+        drawDebugConsole();
+    }
 }
 
 void showDebugConsole() {

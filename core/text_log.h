@@ -26,6 +26,15 @@ void setDebugConsoleScreen(SDL_Surface* screen, int32_t fullScreen);  // after a
 // Appends a line (cut at 99 characters); redraws the overlay when it is shown.
 void logDebug(const char* text);
 void showDebugConsole();
+// Start-up's loading, from beginLoadingPresents to endLoadingPresents: a line
+// logged into the shown debug console is kept at once but presented at most
+// every 50 ms, and `readEvents` runs before each present, so that thousands of
+// lines cost no more than their text and the player can quit a long load.
+void beginLoadingPresents(void (*readEvents)());
+void endLoadingPresents();
+// Long loading work calls this now and then: at most every 50 ms, reads the
+// events and presents a logged line that is still waiting. Nothing otherwise.
+void keepLoadingResponsive();
 void hideDebugConsole();  // does not repaint what the overlay covered
 void drawDebugConsole();  // draws the overlay and presents the screen
 

@@ -12,9 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     strcpy(ship.engine.name, "Fuzzed");
     strcpy(ship.shield.name, "Fuzzed");
     strcpy(ship.powerPlant.name, "Fuzzed");
-    ship.hardPoints = 2;
+    ship.hardPoints = 1;  // one weapon file is enough: the mounts are read alike
     strcpy(ship.mounts[0].weaponName, "Fuzzed");
-    strcpy(ship.mounts[1].weaponName, "Fuzzed");
     loadEngine(&ship);
     loadShield(&ship);
     loadPowerPlant(&ship);

@@ -20,6 +20,14 @@ void writeFuzzFile(const std::string& name, const std::string& text);
 void fuzzCheck(bool holds, const char* what);
 // A text field that is zero-terminated inside its array.
 bool terminatedField(const char* field, size_t size);
+// Ships with no, three and ten hard points, and one asking for more than ten,
+// so that every length of a saved game's weapon field is reached, and the
+// component files the saved-game corpus names.
+void writeFuzzShips();
+// What loadSavedGame writes, as start-up has it before the saved game is read:
+// the ship released and zero-filled, the positions, lane and mode 0.
+void resetSavedGameState();
+
 // Releases the heap texts and point lists of a loaded ship and zero-fills it,
 // so that the next run starts from the record start-up starts from.
 void releaseShip(PlayerShip& ship);

@@ -108,7 +108,7 @@ bool readPlanetColourFile(PlanetColourTable& table, const char* fileName, Planet
     PlanetColourReport& found = report ? *report : local;
     found = PlanetColourReport{};
     table = PlanetColourTable{};
-    FILE* file = fopen(fileName, "r");
+    FILE* file = openDataFile(fileName, kMaxDataFileBytes);
     if (!file) return false;
     ColourReader reader(table, found);
     char line[kMaxLineLength + 1];
@@ -126,7 +126,9 @@ bool readPlanetColourFile(PlanetColourTable& table, const char* fileName, Planet
 void loadPlanetColours() {
     logDebug("Loading Planet Color");
     if (!readPlanetColourFile(colourTable, "PlanetColor.txt")) {
-        logDebug("PlanetColor.txt is missing, planets are grey");
+        char text[kLogLineLength];
+        snprintf(text, sizeof text, "PlanetColor.txt %s, planets are grey", dataFileRefusal());
+        logDebug(text);
         fillGrey(colourTable);
     }
 }

@@ -1,6 +1,5 @@
 #include "galaxy/star_images.h"
 
-#include <SDL_image.h>
 #include <SDL_rotozoom.h>
 
 #include <cstdio>
@@ -8,6 +7,7 @@
 
 #include "core/data_file.h"
 #include "core/text_log.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void loadStarImages() {
 
         char path[64];
         dataPath(path, sizeof path, "Stars", kStarPictures[i].fileName, ".bmp");
-        SDL_Surface* image = IMG_Load(path);
+        SDL_Surface* image = loadPicture(path, kMaxViewPictureSize, kMaxViewPictureSize);
         if (!image) {
             char text[kLogLineLength];
             snprintf(text, sizeof text, "Missing star picture %.60s", path);

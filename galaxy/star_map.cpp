@@ -191,11 +191,14 @@ bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts
     StarMapCounts local{};
     StarMapCounts& found = counts ? *counts : local;
     found = StarMapCounts{};
-    FILE* file = fopen(fileName, "r");
+    FILE* file = openDataFile(fileName, kMaxStarMapBytes);
     if (!file) return false;
     StarMapReader reader(grid, found);
     char line[kMaxLineLength + 1];
-    while (readDataLine(file, line)) reader.readLine(line);
+    for (unsigned count = 1; readDataLine(file, line); count++) {
+        reader.readLine(line);
+        if (count % 65536 == 0) keepLoadingResponsive();  // a long read still answers Escape
+    }
     fclose(file);
     return true;
 }
@@ -205,7 +208,7 @@ bool loadStarMap(StarGrid& grid) {
     for (GridCell& cell : grid.cells) cell = GridCell{nullptr, nullptr};
     StarMapCounts counts{};
     bool read = readStarMapFile(grid, "Starmap.txt", &counts);
-    if (!read) logDebug("Starmap.txt could not be opened");
+    if (!read) logLine("Starmap.txt %s", dataFileRefusal());
 
     const int32_t* c = counts.classCounts;
     logLine("Total stars: %d, Total planets: %d", counts.stars, counts.planets);

@@ -44,8 +44,24 @@ struct GridCell {
 // One flat array, column first: cell (x, y) is element x * 500 + y.
 struct StarGrid {
     std::vector<GridCell> cells = std::vector<GridCell>(kGalaxySize * kGalaxySize);
-    GridCell& at(int x, int y) { return cells[x * kGalaxySize + y]; }
-    const GridCell& at(int x, int y) const { return cells[x * kGalaxySize + y]; }
+    // A cell outside the galaxy reads as empty, and what is written into it is
+    // forgotten by the next call.
+    GridCell& at(int x, int y) {
+        if (inside(x, y)) return cells[x * kGalaxySize + y];
+        return outsideCell();
+    }
+    const GridCell& at(int x, int y) const {
+        if (inside(x, y)) return cells[x * kGalaxySize + y];
+        return outsideCell();
+    }
+    static bool inside(int x, int y) { return x >= 0 && x < kGalaxySize && y >= 0 && y < kGalaxySize; }
+
+private:
+    GridCell& outsideCell() const {
+        outside = GridCell{nullptr, nullptr};
+        return outside;
+    }
+    mutable GridCell outside{nullptr, nullptr};
 };
 
 constexpr int kStarClassCount = 10;

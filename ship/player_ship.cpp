@@ -1,6 +1,5 @@
 #include "ship/player_ship.h"
 
-#include <SDL_image.h>
 #include <SDL_rotozoom.h>
 
 #include <cstdio>
@@ -32,20 +31,29 @@ void logMissing(const char* what, const char* path) {
 }
 
 // Loads one picture into 72 table entries, turned in 5-degree steps; black is
-// transparent in the source and in every turned copy. A missing picture leaves
-// the entries null, so the part is simply not drawn.
+// transparent in the source and in every turned copy. A missing or oversized
+// picture, or one that cannot be turned for want of memory, leaves all the
+// entries null, so the part is simply not drawn.
 void loadTurnedImages(SDL_Surface** entries, const char* path) {
     for (int k = 0; k < kShipImageCount; k++) entries[k] = nullptr;
-    SDL_Surface* source = IMG_Load(path);
-    if (!source) {
-        logMissing("picture", path);
-        return;
-    }
-    SDL_SetColorKey(source, SDL_SRCCOLORKEY, 0);
-    for (int k = 0; k < kShipImageCount; k++) {
+    SDL_Surface* loaded = loadPicture(path, kMaxViewPictureSize, kMaxViewPictureSize);
+    if (!loaded) return;
+    SDL_SetColorKey(loaded, SDL_SRCCOLORKEY, 0);
+    SDL_Surface* source = turningCopy(loaded);
+    SDL_FreeSurface(loaded);
+    bool complete = source != nullptr;
+    for (int k = 0; k < kShipImageCount && complete; k++) {
         entries[k] = turnedPicture(source, k * kDegreesPerImage, 1.0, SMOOTHING_OFF);
+        complete = entries[k] != nullptr;
+        keepLoadingResponsive();
     }
     SDL_FreeSurface(source);
+    if (complete) return;
+    for (int k = 0; k < kShipImageCount; k++) {
+        SDL_FreeSurface(entries[k]);
+        entries[k] = nullptr;
+    }
+    logMissing("memory for the turned picture", path);
 }
 
 // Only an empty name means "nothing fitted"; anything else must stay inside its folder.
@@ -63,8 +71,12 @@ FILE* openComponentFile(const char* folder, const char* name) {
     }
     dataPath(path, sizeof path, folder, name, ".txt");
     logDebug(path);
-    FILE* file = fopen(path, "r");
-    if (!file) logMissing("component file", path);
+    FILE* file = openDataFile(path, kMaxDataFileBytes);
+    if (!file) {
+        char line[kMaxLineLength + 120];  // the log cuts it to its line length
+        snprintf(line, sizeof line, "Missing component file: %s %s", path, dataFileRefusal());
+        logDebug(line);
+    }
     return file;
 }
 
@@ -144,9 +156,9 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
 
     char path[kMaxLineLength + 64];
     dataPath(path, sizeof path, "Ships", shipFileName, ".txt");
-    FILE* file = fopen(path, "r");
+    FILE* file = openDataFile(path, kMaxDataFileBytes);
     if (!file) {
-        fprintf(stderr, "Deep Survey cannot start: the ship file %s is missing or unreadable.\n", path);
+        fprintf(stderr, "Deep Survey cannot start: the ship file %s %s.\n", path, dataFileRefusal());
         return false;
     }
 

@@ -1,7 +1,6 @@
 #include "ship/ship_config.h"
 
 #include <SDL_gfxPrimitives.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "ui/button.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ void loadLargeShipImage(PlayerShip* ship) {
     char line[sizeof path + 40];  // the console cuts it to its own line length
     snprintf(line, sizeof line, "Loading large ship image: %s", path);
     logDebug(line);
-    largeShipImage = IMG_Load(path);
+    largeShipImage = loadPicture(path, kMaxPictureWidth, kMaxPictureHeight);
     if (!largeShipImage) {
         snprintf(line, sizeof line, "Missing picture: %s", path);
         logDebug(line);

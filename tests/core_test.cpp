@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +69,48 @@ TEST(DataFile, SkipsCommentsKeepsEmptyLinesAndCutsLongOnes) {
     EXPECT_STREQ(line, "last");
     EXPECT_FALSE(readDataLine(file, line));
     fclose(file);
+}
+
+TEST(DataFile, OpensOnlyRegularFilesWithinTheirBoundAndSkipsAByteOrderMark) {
+    ScratchDir dir;
+    dir.write("plain.txt", "first\nsecond\n");
+    dir.write("marked.txt", "\xEF\xBB\xBF" "first\nsecond\n");
+    dir.write("mark only.txt", "\xEF\xBB\xBF");
+    dir.write("half a mark.txt", "\xEF\xBB" "first\n");
+    dir.write("folder/inside.txt", "");
+    ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);  // nobody ever writes it: opening must not wait
+    struct Case { const char* name; const char* path; long maxBytes; const char* firstLine; const char* refusal; };
+    const Case cases[] = {
+        {"plain file", "plain.txt", 100, "first", nullptr},
+        {"exactly at its bound", "plain.txt", 13, "first", nullptr},
+        {"one byte over its bound", "plain.txt", 12, nullptr, "is larger than 12 bytes"},
+        {"byte-order mark skipped", "marked.txt", 100, "first", nullptr},
+        {"nothing but a byte-order mark", "mark only.txt", 100, "", nullptr},
+        {"two bytes of a mark are data", "half a mark.txt", 100, "\xEF\xBB" "first", nullptr},
+        {"missing", "absent.txt", 100, nullptr, "is missing or unreadable"},
+        {"a folder", "folder", 100, nullptr, "is not a regular file"},
+        {"a FIFO", "fifo.txt", 100, nullptr, "is not a regular file"},
+        {"a device that never ends", "/dev/zero", 100, nullptr, "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FILE* file = openDataFile(c.path, c.maxBytes);
+        if (c.refusal) {
+            EXPECT_EQ(file, nullptr);
+            EXPECT_STREQ(dataFileRefusal(), c.refusal);
+            if (file) fclose(file);
+            continue;
+        }
+        ASSERT_NE(file, nullptr) << dataFileRefusal();
+        char line[kMaxLineLength + 1];
+        if (c.firstLine[0] == '\0') {
+            EXPECT_FALSE(readDataLine(file, line));
+        } else {
+            ASSERT_TRUE(readDataLine(file, line));
+            EXPECT_STREQ(line, c.firstLine);
+        }
+        fclose(file);
+    }
 }
 
 TEST(DataFile, ReadsNumbersLikeAtoiWithoutOverflow) {

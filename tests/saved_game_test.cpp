@@ -194,6 +194,47 @@ TEST(SavedGame, RefusesWhatWouldLeaveItsFolderOrTheGalaxy) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Missing.sav"), std::string::npos);
 }
 
+TEST(SavedGame, RefusesAFileThatEndsBeforeItsFlightModeAndNamesWhatIsMissing) {
+    struct Case { const char* name; std::string text; const char* said; };
+    const std::vector<std::string> lines = plainSave();
+    const Case cases[] = {
+        {"empty file", "", "Short.sav ends before its ship file name"},
+        {"comments only", "# one\n# two\n", "Short.sav ends before its ship file name"},
+        {"only the ship line", "Scout\n", "Short.sav ends before its ship name"},
+        // One line holding every field: it names no ship file there is.
+        {"carriage returns for line ends", "Scout\rWanderer\r250\r240\r3\r4\r2\r1\r", "Ships/Scout\rWanderer"},
+        {"up to the galaxy column", joinLines({lines.begin(), lines.begin() + 3}), "ends before its galaxy cell y"},
+        {"up to the lane", joinLines({lines.begin(), lines.begin() + 7}), "ends before its flight mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareConsole();
+        ScratchDir dir;
+        dir.write("Ships/Scout.txt", shipFileWithHardPoints(2));
+        dir.write("Short.sav", c.text);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadSavedGame("Short.sav"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    // The flight mode is the last field the game needs; the rest may be missing.
+    prepareConsole();
+    ScratchDir dir;
+    dir.write("Ships/Scout.txt", shipFileWithHardPoints(2));
+    dir.write("Short.sav", joinLines({lines.begin(), lines.begin() + 8}));
+    EXPECT_TRUE(loadSavedGame("Short.sav"));
+}
+
+TEST(SavedGame, AByteOrderMarkIsNotPartOfTheShipName) {
+    prepareConsole();
+    ScratchDir dir;
+    dir.write("Ships/Scout.txt", shipFileWithHardPoints(2));
+    dir.write("Marked.sav", "\xEF\xBB\xBF" + joinLines(plainSave()));
+    ASSERT_TRUE(loadSavedGame("Marked.sav"));
+    EXPECT_STREQ(game.playerShip.shipClass, "Scout");
+    EXPECT_EQ(game.galaxyX, 250 * 50 + 300);
+}
+
 TEST(SavedGame, ComponentFilesReplaceTheClassesButNotTheStartingLimits) {
     prepareConsole();
     ScratchDir dir;

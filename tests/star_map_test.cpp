@@ -233,3 +233,36 @@ TEST(StarMapLoader, WithoutStarmapTheGalaxyIsEmpty) {
     EXPECT_FALSE(loadStarMap(*grid));
     for (const GridCell& cell : grid->cells) ASSERT_EQ(cell.system, nullptr);
 }
+
+TEST(StarGrid, ACellOutsideTheGalaxyReadsAsEmptyAndForgetsWhatIsWrittenIntoIt) {
+    auto grid = std::make_unique<StarGrid>();
+    StarSystem system{};
+    grid->at(0, 0).system = &system;
+    grid->at(499, 499).system = &system;
+    struct Case { const char* name; int x, y; };
+    const Case cases[] = {{"left of column 0", -1, 0},   {"below row 0", 0, -1},     {"column 500", 500, 0},
+                          {"row 500", 499, 500},         {"the empty save's cell", -6, -6},
+                          {"far out", -2147483647 - 1, 2147483647}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(grid->at(c.x, c.y).system, nullptr);
+        EXPECT_EQ(grid->at(c.x, c.y).viewList, nullptr);
+        grid->at(c.x, c.y).system = &system;
+        EXPECT_EQ(grid->at(c.x, c.y).system, nullptr) << "written outside, forgotten";
+        const StarGrid& seen = *grid;
+        EXPECT_EQ(seen.at(c.x, c.y).system, nullptr);
+    }
+    EXPECT_EQ(grid->at(0, 0).system, &system) << "the corners are inside";
+    EXPECT_EQ(grid->at(499, 499).system, &system);
+    grid->at(0, 0).system = grid->at(499, 499).system = nullptr;
+}
+
+TEST(StarMapReader, AByteOrderMarkDoesNotShiftTheRecords) {
+    ReadMap map;
+    readFixture(map, "\xEF\xBB\xBF" + systemRecord(120, 340, "G", 1) + planetBlock(3, 77) + systemRecord(5, 6, "K", 0));
+    ASSERT_NE(map.system(120, 340), nullptr);
+    ASSERT_NE(map.system(120, 340)->planets[3], nullptr);
+    EXPECT_EQ(map.system(120, 340)->planets[3]->seed, 77);
+    EXPECT_NE(map.system(5, 6), nullptr);
+    EXPECT_EQ(map.counts.stars, 2);
+}

@@ -237,3 +237,48 @@ TEST_F(TextLogTest, StripListsTheNewestMessagesUpwardFromItsBottom) {
     EXPECT_GE(leftmost, 5);
     EXPECT_LE(leftmost, 8);
 }
+
+namespace {
+
+int loadingEventReads = 0;  // calls of the loading event check, counted by the test below
+void countEventRead() { loadingEventReads++; }
+
+}  // namespace
+
+TEST_F(TextLogTest, WhileLoadingLinesAreKeptAtOnceButPresentedAtMostEvery50Ms) {
+    showDebugConsole();
+    loadingEventReads = 0;
+    beginLoadingPresents(countEventRead);
+    const Uint32 began = SDL_GetTicks();
+    logNumbered(logDebug, "line ", 3000);
+    const Uint32 took = SDL_GetTicks() - began;
+    EXPECT_EQ(std::string(debug.lines[(debug.nextLine + kLogLines - 1) % kLogLines]), "line 2999");
+    EXPECT_GE(loadingEventReads, 1) << "the first line is presented at once";
+    EXPECT_LE(loadingEventReads, static_cast<int>(took / 50 + 1)) << "in " << took << " ms";
+
+    // A line still waiting is presented, after the events are read, by the next
+    // call once 50 ms have passed.
+    SDL_Delay(60);
+    SDL_FillRect(testScreen(), nullptr, kRed);
+    logDebug("MMMMMMMM");
+    const int reads = loadingEventReads;
+    EXPECT_TRUE(anyLit(75, 725, 50, 550)) << "more than 50 ms after the last present";
+    SDL_FillRect(testScreen(), nullptr, kRed);
+    logDebug("MMMMMMMM");
+    if (loadingEventReads == reads) {
+        EXPECT_FALSE(anyLit(0, 800, 0, 600)) << "kept, not yet presented";
+    }
+    SDL_Delay(60);
+    keepLoadingResponsive();
+    EXPECT_GT(loadingEventReads, reads);
+    EXPECT_TRUE(anyLit(75, 725, 50, 550));
+
+    // After loading every line is drawn by the log call again.
+    endLoadingPresents();
+    SDL_FillRect(testScreen(), nullptr, kRed);
+    const int after = loadingEventReads;
+    logDebug("MMMMMMMM");
+    EXPECT_TRUE(anyLit(75, 725, 50, 550));
+    keepLoadingResponsive();
+    EXPECT_EQ(loadingEventReads, after) << "no event check outside loading";
+}

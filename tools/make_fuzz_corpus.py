@@ -106,6 +106,22 @@ def saved_game_cases():
     yield "holds_overfull", lines(*save(ship_hold=" ".join(["1e40"] * 30), rover_hold="nan, inf,-inf ,,, 3"))
     yield "long_lines", lines(*save(name=LONG_TEXT, ship_hold="1," * 2500, rover_hold=LONG_TEXT))
     yield "cut_short", lines(*save()[:5])
+    yield "empty", b""
+    yield "comments_only", lines("# one", "# two")
+    yield "ship_line_only", lines("Probe")
+    yield "up_to_the_mode", lines(*save()[:8])
+    yield "carriage_returns_only", "\r".join(str(v) for v in save()).encode() + b"\r"
+    yield "byte_order_mark", b"\xef\xbb\xbf" + lines(*save())
+
+
+# The systems the start-up target places: the corners, (250, 250) and (251, 250),
+# with planets on lanes 0, 4 and 9.
+def start_up_save_cases():
+    yield from saved_game_cases()
+    for name, cell, lane, mode in [("corner_orbit", (0, 0), 9, 2), ("far_corner_surface", (499, 499), 4, 3),
+                                   ("middle_system", (250, 250), 0, 1), ("empty_lane", (251, 250), 5, 2),
+                                   ("no_system_orbit", (3, 3), 0, 2), ("lane_minus_one", (0, 499), -1, 3)]:
+        yield name, lines(*save(gx=cell[0], gy=cell[1], lane=lane, mode=mode))
 
 
 def ship_file(hard_points=3, holds=4, points=None, description="A probe."):
@@ -138,6 +154,34 @@ def component_cases():
     yield "no_final_newline", b"7\nNo line end"
 
 
+def bmp(width, height, bits=24, pixels=None, info=40, compression=0, palette=b""):
+    """A BMP file: headers, palette, then the pixels (zeros unless given)."""
+    row = (width * bits + 31) // 32 * 4
+    data = pixels if pixels is not None else bytes(row * abs(height))
+    offset = 14 + info + len(palette)
+    if info == 12:
+        header = struct.pack("<IHHHH", 12, width, height & 0xFFFF, 1, bits)
+    else:
+        header = struct.pack("<IiiHHIIiiII", info, width, height, 1, bits, compression, len(data), 2835, 2835,
+                             len(palette) // 4, 0) + bytes(info - 40)
+    return b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset) + header + palette + data
+
+
+def picture_cases():
+    grey = bytes(b for i in range(256) for b in (i, i, i, 0))
+    yield "rgb_4x3", bmp(4, 3, pixels=bytes(range(48)))
+    yield "top_down", bmp(5, -2)
+    yield "palette_8_bit", bmp(6, 6, bits=8, palette=grey, pixels=bytes(range(36)))
+    yield "one_bit", bmp(9, 2, bits=1, palette=b"\0\0\0\0\xff\xff\xff\0")
+    yield "rgb_32_bit", bmp(3, 3, bits=32, pixels=bytes(range(36)))
+    yield "core_header", bmp(4, 4, info=12)
+    yield "rle8", bmp(8, 2, bits=8, compression=1, palette=grey, pixels=bytes([8, 7, 0, 0, 4, 3, 0, 0, 0, 1]))
+    yield "at_the_bound", bmp(48, 48)
+    yield "over_the_bound", bmp(49, 1)
+    yield "header_claims_40000", bmp(40000, 40000, pixels=b"")
+    yield "cut_short", bmp(4, 4)[:30]
+
+
 def image(width, height, rows):
     return struct.pack("<HB", width - 1, height - 1) + bytes(rows)
 
@@ -159,6 +203,8 @@ TARGETS = {
     "ship_file_fuzz": ship_file_cases,
     "component_fuzz": component_cases,
     "scan_glyphs_fuzz": scan_glyphs_cases,
+    "start_up_save_fuzz": start_up_save_cases,
+    "picture_fuzz": picture_cases,
 }
 
 

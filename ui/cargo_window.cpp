@@ -1,7 +1,6 @@
 #include "ui/cargo_window.h"
 
 #include <SDL_gfxPrimitives.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 
@@ -15,6 +14,7 @@
 #include "ui/button.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ void initCargoWindow(FontSet* fonts, PlayerShip* ship) {
     for (int k = 0; k < ArrowPictureCount; k++) {
         char path[100];
         dataPath(path, sizeof path, "Buttons", kArrowFiles[k], ".bmp");
-        arrowImages[k] = IMG_Load(path);
+        arrowImages[k] = loadPicture(path, kMaxPictureWidth, kMaxPictureHeight);
         if (!arrowImages[k]) {
             char note[kLogLineLength + 20];
             snprintf(note, sizeof note, "Cannot load %s", path);

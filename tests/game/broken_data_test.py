@@ -1,5 +1,7 @@
 """The real game, headless, on broken copies of its data folder: missing files,
-values outside the model, 5,000-character lines, random bytes and unsafe names.
+values outside the model, 5,000-character lines, random bytes, unsafe names,
+short saves, endless and oversized files, huge pictures, folders, FIFOs and
+devices in place of files, and byte-order marks.
 In every case the game either plays (it still runs after a few seconds of
 frames and then quits cleanly on SIGTERM, which SDL turns into the window's
 close request) or exits by itself with status 1 and a message on standard error
@@ -10,6 +12,7 @@ import os
 import random
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -17,12 +20,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import SOURCE_DIR  # noqa: E402
+from harness import SOURCE_DIR, Game  # noqa: E402
 
 BINARY = os.environ["DEEPSURVEY_BINARY"]
 DATA = os.path.join(SOURCE_DIR, "data")
 PLAY_SECONDS = 2.0     # frames the game must survive before it is asked to quit
 QUIT_SECONDS = 60.0    # bound on start-up plus quitting, even on a slow machine
+HOSTILE_SECONDS = 20.0  # what a case of the hostile table may take from start to exit, all told
 CRASH_SIGNS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error",
                "Fatal signal", "Parachute")
 HUGE = "99999999999999999999999"
@@ -77,6 +81,12 @@ class Folder:
     def remove(self, relative):
         os.unlink(os.path.join(self.path, relative))
 
+    def make_way(self, relative):
+        path = os.path.join(self.path, relative)
+        if os.path.lexists(path):
+            os.unlink(path)
+        return path
+
     def write(self, relative, content):
         path = os.path.join(self.path, relative)
         if os.path.lexists(path):
@@ -93,6 +103,57 @@ def remove(relative):
 
 def replace(relative, content):
     return lambda folder: folder.write(relative, content)
+
+
+def link_to(relative, target):
+    """Puts a link to another file (a device such as /dev/zero) in place of a data file."""
+    return lambda folder: os.symlink(target, folder.make_way(relative))
+
+
+def fifo(relative):
+    return lambda folder: os.mkfifo(folder.make_way(relative))
+
+
+def folder_in_place(relative):
+    return lambda folder: os.mkdir(folder.make_way(relative))
+
+
+def sparse(relative, size, head=b""):
+    """A file of `size` bytes that takes no disk: `head`, then a hole."""
+    def change(folder):
+        with open(folder.make_way(relative), "wb") as f:
+            f.write(head)
+            f.truncate(size)
+    return change
+
+
+def with_mark(relative):
+    """The shipped file behind a UTF-8 byte-order mark, as Windows editors write it."""
+    return lambda folder: folder.write(relative, b"\xef\xbb\xbf" + read_data(relative).encode())
+
+
+def bmp_header(width, height, bits=24):
+    row = (width * bits // 8 + 3) & ~3
+    return b"BM" + struct.pack("<IHHI", (54 + row * height) & 0xFFFFFFFF, 0, 0, 54) + struct.pack(
+        "<IiiHHIIiiII", 40, width, height, 1, bits, 0, (row * height) & 0xFFFFFFFF, 2835, 2835, 0, 0)
+
+
+def bmp_size(width, height, bits=24):
+    return 54 + ((width * bits // 8 + 3) & ~3) * height
+
+
+def picture(relative, width, height):
+    """A picture of that size, its pixels a hole of zeros (black)."""
+    return sparse(relative, bmp_size(width, height), bmp_header(width, height))
+
+
+def bad_records(count):
+    """The shipped star map followed by `count` records that are each refused
+    with a debug line: duplicates of one cell and systems outside the galaxy."""
+    records = []
+    for i in range(count):
+        records += [10, 10, "G", "Dup", 0] if i % 2 == 0 else [600 + i, 10, "G", "Out", 0]
+    return lambda folder: folder.write("Starmap.txt", read_data("Starmap.txt") + lines(*records))
 
 
 def random_bytes(relative, size=4096):
@@ -240,8 +301,71 @@ UNSAFE_NAMES = [
     Case("ship class ../x in the ship file", edit_lines(SHIP_FILE, 0, "../x"), refuses("ship class", "../x")),
 ]
 
+def save_cut(count):
+    """The shipped saved game cut after `count` data lines."""
+    return replace("NewGame.sav", lines(*SAVE[:count]))
+
+
+SHIP_PICTURE = "Ships/%s.bmp" % SHIP
+LARGE_PICTURE = "Ships/%s_large.bmp" % data_lines(read_data(SHIP_FILE))[0]
+HOSTILE = [
+    # Saves that end before the game knows where it is.
+    Case("empty saved game", replace("NewGame.sav", ""), refuses("NewGame.sav", "ends before its ship file name")),
+    Case("saved game of comments", replace("NewGame.sav", "# one\n# two\n"),
+         refuses("NewGame.sav", "ends before its ship file name")),
+    Case("saved game of the ship line", save_cut(1), refuses("NewGame.sav", "ends before its ship name")),
+    Case("saved game ending at the galaxy row", save_cut(3), refuses("NewGame.sav", "ends before its galaxy cell y")),
+    Case("saved game ending before the flight mode", save_cut(7), refuses("NewGame.sav", "ends before its flight mode")),
+    Case("saved game up to its flight mode", save_cut(8), PLAYS),
+    Case("saved game with carriage returns only",
+         replace("NewGame.sav", "\r".join(SAVE) + "\r"), refuses("Ships")),
+    Case("saved game as a folder", folder_in_place("NewGame.sav"), refuses("NewGame.sav", "not a regular file")),
+    Case("saved game as a FIFO", fifo("NewGame.sav"), refuses("NewGame.sav", "not a regular file")),
+    # Loads that never end or take for ever.
+    Case("10,000 bad records in the star map", bad_records(10000), PLAYS),
+    Case("star map from /dev/zero", link_to("Starmap.txt", "/dev/zero"), refuses("Starmap.txt", "not a regular file")),
+    Case("star map from /dev/urandom", link_to("Starmap.txt", "/dev/urandom"),
+         refuses("Starmap.txt", "not a regular file")),
+    Case("planet colours from /dev/zero", link_to("PlanetColor.txt", "/dev/zero"), PLAYS),
+    Case("planet colours from /dev/urandom", link_to("PlanetColor.txt", "/dev/urandom"), PLAYS),
+    Case("star map over its bound", sparse("Starmap.txt", (128 << 20) + 1),
+         refuses("Starmap.txt", "larger than 134217728 bytes")),
+    Case("planet colours over their bound", sparse("PlanetColor.txt", (1 << 20) + 1), PLAYS),
+    Case("saved game over its bound", sparse("NewGame.sav", (1 << 20) + 1),
+         refuses("NewGame.sav", "larger than 1048576 bytes")),
+    Case("ship file over its bound", sparse(SHIP_FILE, (1 << 20) + 1), refuses(SHIP_FILE, "larger than")),
+    Case("engine file over its bound", sparse(COMPONENTS[0], (1 << 20) + 1), PLAYS),
+    # Pictures larger than any screen shows are not drawn.
+    Case("ship picture of 4000 x 4000", picture(SHIP_PICTURE, 4000, 4000), PLAYS),
+    Case("rover picture of 2000 x 2000", picture("Ships/Rover.bmp", 2000, 2000), PLAYS),
+    Case("ship picture claiming 40000 x 40000 in its header", replace(SHIP_PICTURE, bmp_header(40000, 40000)),
+         PLAYS),
+    Case("ship and rover pictures of 511 x 511", both(picture(SHIP_PICTURE, 511, 511),
+                                                      picture("Ships/Rover.bmp", 511, 511)), PLAYS),
+    Case("ship and rover pictures of 510 x 510", both(picture(SHIP_PICTURE, 510, 510),
+                                                      picture("Ships/Rover.bmp", 510, 510)), PLAYS),
+    Case("large ship picture of 4000 x 4000", picture(LARGE_PICTURE, 4000, 4000), PLAYS),
+    Case("star picture of 4000 x 4000", picture("Stars/G.bmp", 4000, 4000), PLAYS),
+    Case("arrow picture claiming 40000 x 40000", replace("Buttons/Up_norm.bmp", bmp_header(40000, 40000, 8)),
+         PLAYS),
+    # Not files at all.
+    Case("star map as a folder", folder_in_place("Starmap.txt"), refuses("Starmap.txt", "not a regular file")),
+    Case("star map as a FIFO", fifo("Starmap.txt"), refuses("Starmap.txt", "not a regular file")),
+    Case("ship file as a folder", folder_in_place(SHIP_FILE), refuses(SHIP_FILE, "not a regular file")),
+    Case("ship file as a FIFO", fifo(SHIP_FILE), refuses(SHIP_FILE, "not a regular file")),
+    Case("font as a folder", folder_in_place("ATX_A.ttf"), refuses("ATX_A.ttf", "not a regular file")),
+    Case("planet colours as a FIFO", fifo("PlanetColor.txt"), PLAYS),
+    Case("engine file as a folder", folder_in_place(COMPONENTS[0]), PLAYS),
+    Case("weapon file as a FIFO", fifo(COMPONENTS[-1]), PLAYS),
+    Case("ship picture as a FIFO", fifo(SHIP_PICTURE), PLAYS),
+    Case("large ship picture from /dev/zero", link_to(LARGE_PICTURE, "/dev/zero"), PLAYS),
+    Case("star picture as a folder", folder_in_place("Stars/G.bmp"), PLAYS),
+    # Byte-order marks are skipped.
+] + [Case("byte-order mark in " + f, with_mark(f), PLAYS) for f in TEXT_FILES]
+
 TABLES = {"missing": MISSING_FILES, "out_of_range": OUT_OF_RANGE, "long_lines": LONG_LINES,
-          "random_bytes": RANDOM_BYTES, "unsafe_names": UNSAFE_NAMES}
+          "random_bytes": RANDOM_BYTES, "unsafe_names": UNSAFE_NAMES,
+          "hostile": HOSTILE}
 
 
 # ---- running ----
@@ -264,8 +388,11 @@ def run(case, work):
         game = subprocess.Popen([BINARY], cwd=folder.path, env=environment(), stdout=out, stderr=err,
                                 stdin=subprocess.DEVNULL)
         ended_by_itself, hung = True, False
+        # A game meant to refuse is left to do so: SIGTERM while it is still
+        # loading would end it at once with status 0.
+        refusing = isinstance(case.expect, Refuses)
         try:
-            game.wait(timeout=PLAY_SECONDS)
+            game.wait(timeout=QUIT_SECONDS if refusing else PLAY_SECONDS)
         except subprocess.TimeoutExpired:
             ended_by_itself = False
             game.send_signal(signal.SIGTERM)
@@ -303,7 +430,7 @@ def outcomes():
 
 
 class BrokenData(unittest.TestCase):
-    def check_table(self, table):
+    def check_table(self, table, seconds=None):
         for case in TABLES[table]:
             with self.subTest(case.name):
                 o = outcomes()[case.name]
@@ -312,6 +439,8 @@ class BrokenData(unittest.TestCase):
                 for sign in CRASH_SIGNS:
                     self.assertNotIn(sign, o.errors + o.output, said)
                 self.assertGreaterEqual(o.status, 0, "ended by signal %d" % -o.status + said)
+                if seconds is not None:
+                    self.assertLessEqual(o.seconds, seconds, "took %.1f s" % o.seconds + said)
                 if isinstance(case.expect, Plays):
                     self.assertFalse(o.ended_by_itself, "ended by itself with status %d" % o.status + said)
                     self.assertEqual(o.status, 0, said)
@@ -335,6 +464,111 @@ class BrokenData(unittest.TestCase):
 
     def test_unsafe_names(self):
         self.check_table("unsafe_names")
+
+    def test_short_saves_endless_files_huge_pictures_and_marks(self):
+        self.check_table("hostile", HOSTILE_SECONDS)
+
+
+# ---- loading, timed in a real window ----
+
+FRAME = (164, 164, 255)
+CONSOLE_EDGE = (76, 300)  # the outer line of the debug console's white frame, shown while loading
+RELEASE_SECONDS = 2.0     # 10,000 bad records load in less in the Release build
+QUIT_AT_ONCE = 1.0        # Escape or SIGTERM while loading ends the game within this
+
+
+def near(colour, want, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, want))
+
+
+def framed(shot):
+    return all(near(shot.rgb(x, y), FRAME) for x, y in [(0, 100), (300, 0), (799, 100), (600, 599), (510, 400)])
+
+
+_release = []
+
+
+def release_binary():
+    """The Release build of the game: $DEEPSURVEY_RELEASE_BINARY, or built into build-release/."""
+    if not _release:
+        given = os.environ.get("DEEPSURVEY_RELEASE_BINARY")
+        if given:
+            _release.append(given)
+        else:
+            folder = os.path.join(SOURCE_DIR, "build-release")
+            subprocess.run(["cmake", "-S", SOURCE_DIR, "-B", folder, "-DCMAKE_BUILD_TYPE=Release"], check=True,
+                           stdout=subprocess.DEVNULL)
+            subprocess.run(["cmake", "--build", folder, "--target", "deepsurvey", "-j", "8"], check=True,
+                           stdout=subprocess.DEVNULL)
+            _release.append(os.path.join(folder, "deepsurvey"))
+    return _release[0]
+
+
+def seconds_since_start(pid):
+    """How long the process has run, from the kernel's own start time."""
+    with open("/proc/%d/stat" % pid) as f:
+        started = int(f.read().rsplit(")", 1)[1].split()[19]) / os.sysconf("SC_CLK_TCK")
+    with open("/proc/uptime") as f:
+        return float(f.read().split()[0]) - started
+
+
+def dense_star_map(folder, systems=100000, planets=5):
+    """A valid star map of `systems` systems of `planets` planets each, far
+    below the size bound but long to read in a sanitizer build. `folder` is a
+    Folder; the link to the shipped map is replaced, never written through."""
+    block = "".join("%d\n5\n24\n1.00\n-30\n40\n80\n60\nNitrogen\nOxygen\nArgon\nWater\nIron\nSilicon\n"
+                    "Copper\nLight Rain\n%d\n" % (lane, 1000 + lane) for lane in range(planets))
+    with open(folder.make_way("Starmap.txt"), "w") as f:
+        for i in range(systems):
+            f.write("%d\n%d\nG\nDense\n%d\n%s" % (i // 400, i % 400, planets, block))
+
+
+class Loading(unittest.TestCase):
+    def prepared(self, change):
+        work = tempfile.mkdtemp(prefix="deepsurvey-loading-")
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        folder = Folder(os.path.join(work, "data"))
+        change(folder)
+        return folder.path
+
+    def start_up_seconds(self, binary, data):
+        """Seconds from the process's start to its first framed screen."""
+        with Game(binary, data_dir=data, name="timed") as game:
+            shot = game.wait_for(framed, 30, interval=0.02)
+            seconds = seconds_since_start(game.process.pid)
+            self.assertIsNotNone(shot, "the game never showed its screen: " + game.output())
+            game.key("Escape")
+            self.assertEqual(game.wait_exit(timeout=10), 0, game.output())
+        return seconds
+
+    def test_10000_bad_records_load_in_under_2_seconds_in_the_release_build(self):
+        # The same start-up with the shipped map beside it, so that a busy
+        # machine's slower fonts and window are not counted as loading.
+        shipped = self.start_up_seconds(release_binary(), self.prepared(lambda folder: None))
+        bad = self.start_up_seconds(release_binary(), self.prepared(bad_records(10000)))
+        self.assertLess(bad - shipped, RELEASE_SECONDS,
+                        "start-up took %.2f s with the bad records, %.2f s without" % (bad, shipped))
+
+    def check_quit_while_loading(self, quit):
+        data = self.prepared(dense_star_map)
+        with Game(BINARY, data_dir=data, name="quit-while-loading") as game:
+            loading = game.wait_for(lambda shot: near(shot.rgb(*CONSOLE_EDGE), (255, 255, 255)), 30, interval=0.02)
+            self.assertIsNotNone(loading, "the loading console never showed")
+            self.assertFalse(framed(game.look()), "loading was over before the test could quit it")
+            began = time.time()
+            quit(game)
+            status = game.wait_exit(timeout=30)
+            seconds = time.time() - began
+            self.assertEqual(status, 0, game.output())
+            self.assertLess(seconds, QUIT_AT_ONCE, "quitting took %.2f s" % seconds)
+            for sign in CRASH_SIGNS:
+                self.assertNotIn(sign, game.output())
+
+    def test_escape_while_loading_quits_at_once(self):
+        self.check_quit_while_loading(lambda game: game.key("Escape"))
+
+    def test_sigterm_while_loading_quits_at_once(self):
+        self.check_quit_while_loading(lambda game: game.process.send_signal(signal.SIGTERM))
 
 
 if __name__ == "__main__":
