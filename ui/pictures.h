@@ -10,3 +10,8 @@ enum class Black { Transparent, Opaque };
 // past the pixels of small 32-bit pictures; both are switched off. Null stays null.
 SDL_Surface* turnedPicture(SDL_Surface* source, double angle, double zoom, int smooth,
                            Black black = Black::Transparent);
+
+// Blits a turned copy of a picture so that its centre stays where the centre of
+// the unturned picture is when that one's top-left corner is at (left, top);
+// rotozoomSurface grows the copy with the angle. Null pictures are skipped.
+void blitTurnedAbout(SDL_Surface* turned, const SDL_Surface* unturned, SDL_Surface* target, int left, int top);
