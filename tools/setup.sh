@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config
           libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
-          fonts-dejavu-core libgtest-dev libbenchmark-dev clang
+          fonts-dejavu-core fonts-liberation libgtest-dev libbenchmark-dev clang
           xvfb xdotool x11-apps imagemagick)
 missing=()
 for package in "${packages[@]}"; do
