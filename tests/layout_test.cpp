@@ -211,6 +211,9 @@ protected:
         // hover off the items makes the first click's band a new one.
         hoverCommandWindow(0, 0, game.screen);
         setHighlightedItem(0);
+        // The test's frames run far faster than the game's 30 a second; the
+        // figure gets a row of its own at the game's pace.
+        game.frameRateShown = 0;
         printed.clear();
         inkCache.clear();
         SetPrintWatcher(watchPrint);
@@ -358,6 +361,12 @@ TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
          drawMessageLog},
         {"the message strip", kRegions,
          collapseMessageLog, drawMessageLog},
+        {"the frame-rate figure", kRegions, [] { game.frameRateShown = 1; },
+         [] {
+             game.framesCounted = 31;
+             game.frameRateTicks = SDL_GetTicks() - 1001;
+             drawFrameRate();
+         }},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
