@@ -297,12 +297,18 @@ TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
              ASSERT_EQ(getCurrentMenu(), MenuScience);
              order(0);  // Sensors
              ASSERT_TRUE(isEngaged(MenuScience, 0));
-             runFramesUntil([] { return planetAnalysed != 0; }, 40);
+             // Up to the frame before the last sweep step, which prints the values.
+             runFramesUntil([] { return getScanProgress() == 116; }, 40);
+             ASSERT_EQ(getScanProgress(), 116);
+         },
+         [] {
+             redrawAll();
+             runFrame();
              ASSERT_EQ(planetAnalysed, 1);
-             order(1);  // Analysis
          }},
         {"the surface", kRegions,
          [] {
+             order(1);  // Analysis
              order(4);  // back to the bridge
              order(0);  // Captain
              order(0);  // Land
@@ -335,6 +341,7 @@ TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
              game.cargoWindowOpen = 0;
              game.flightMode = Interstellar;
              game.showShipStatus = 0;
+             redrawAll();
              strcpy(far->starClass, "Black Hole");
              strcpy(far->ecosphere, "Lanes 10-11");
              far->planetCount = 10;
@@ -348,6 +355,7 @@ TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
          [&] {
              game.starmapOpen = 0;
              *far = farKept;
+             runFrame();
              fillLog(logDebug, kLongLine);
              showDebugConsole();
          },
