@@ -2,7 +2,7 @@
 # Builds the fuzz targets into build-fuzz/ (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and sets the sanitizer options they run with.
 # Sourced by ./fuzz and tools/replay_fuzz.sh from the top of the repository.
-CC=clang CXX=clang++ tools/setup.sh build-fuzz -DDEEPSURVEY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ tools/setup.sh --tests build-fuzz -DDEEPSURVEY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 # Any sanitizer report is a failure, whatever the caller set besides.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}abort_on_error=1"

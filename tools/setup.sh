@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing on a Debian 12 machine, then configures and builds
-# into the folder named by $1 with the CMake options that follow.
+# Installs what is missing on a Debian 12 machine, then configures and builds.
+#   tools/setup.sh [--tests] [--target NAME] build-folder [cmake options...]
+# The game's own packages are always wanted; --tests adds those of ./check,
+# ./bench and ./fuzz. --target builds only that target (and what it needs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake pkg-config
-          libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
-          fonts-dejavu-core fonts-liberation libgtest-dev libbenchmark-dev clang
-          xvfb xdotool x11-apps imagemagick)
+game_packages=(build-essential cmake pkg-config
+               libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
+               fonts-dejavu-core fonts-liberation)
+test_packages=(libgtest-dev libbenchmark-dev clang python3
+               xvfb xdotool x11-apps imagemagick desktop-file-utils)
+
+packages=("${game_packages[@]}")
+targets=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --tests) packages+=("${test_packages[@]}"); shift ;;
+    --target) targets+=(--target "$2"); shift 2 ;;
+    *) break ;;
+  esac
+done
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -23,4 +37,4 @@ fi
 build_dir=$1
 shift
 cmake -S . -B "$build_dir" "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"

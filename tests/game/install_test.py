@@ -1,0 +1,60 @@
+"""The game installed into a prefix starts through its launcher from any folder,
+in a real window, and quits with Escape; without its data folder the launcher
+says so and fails."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Game  # noqa: E402
+
+BUILD = os.environ["DEEPSURVEY_BUILD_DIR"]
+OUTPUT = os.environ.get("DEEPSURVEY_TEST_OUTPUT")
+CMAKE = os.environ.get("DEEPSURVEY_CMAKE", "cmake")
+
+FRAME = (164, 164, 255)
+
+
+class Installed(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="deepsurvey-install-")
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+        # A blank in the prefix, as in a home folder of many words.
+        self.prefix = os.path.join(self.work, "game prefix")
+        installed = subprocess.run([CMAKE, "--install", BUILD, "--prefix", self.prefix],
+                                   capture_output=True, text=True)
+        self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+        self.launcher = os.path.join(self.prefix, "bin", "deepsurvey")
+
+    def test_the_launcher_starts_the_game_from_another_folder_and_escape_quits(self):
+        elsewhere = os.path.join(self.work, "elsewhere")
+        os.mkdir(elsewhere)
+        # A link on the PATH, as a distribution puts it into /usr/games, must work as well.
+        linked = os.path.join(self.work, "games", "deepsurvey")
+        os.makedirs(os.path.dirname(linked))
+        os.symlink(self.launcher, linked)
+        for name, launcher in (("launcher", self.launcher), ("link to it", linked)):
+            with self.subTest(name), Game(launcher, data_dir=elsewhere, output_dir=OUTPUT, name="installed") as game:
+                edges = [(0, 100), (300, 0), (799, 100), (600, 599), (510, 400)]
+                framed = game.wait_for(lambda shot: all(shot.rgb(x, y) == FRAME for x, y in edges), 60)
+                self.assertIsNotNone(framed, "the screen frames never appeared: " + game.output())
+                # The flight view shows the installed galaxy.
+                self.assertGreater(framed.count(10, 10, 500, 500, lambda r, g, b: r + g + b > 60), 50)
+                game.move(400, 300)
+                game.key("Escape")
+                self.assertEqual(game.wait_exit(timeout=30), 0, game.output())
+
+    def test_without_its_data_folder_the_launcher_says_so_and_fails(self):
+        data = os.path.join(self.prefix, "share", "deepsurvey")
+        shutil.rmtree(data)
+        result = subprocess.run([self.launcher], cwd=self.work, capture_output=True, text=True, timeout=30,
+                                env=dict(os.environ, SDL_VIDEODRIVER="dummy"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("no data folder at " + data, result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
