@@ -46,8 +46,8 @@ void printLines(SDL_Surface* surface, const TextLog* log, int scroll, int maxLin
     for (int n = 0; n < count; n++) {
         const char* line = log->lines[shown[n]];
         if (echoToDebug) logDebug(line);
-        // A line that would start above the view would show only its lower sliver;
-        // it is still walked, and echoed, as the lines shown are.
+        // A line that would start above the view would show only its lower sliver,
+        // so it is left out; it is still echoed like the lines shown.
         const int y = firstY - n * step;
         if (y < 0) continue;
         SelectFont(uiFonts->fonts[font]);
