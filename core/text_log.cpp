@@ -51,8 +51,12 @@ void printLines(SDL_Surface* surface, const TextLog* log, int scroll, int maxLin
     for (int n = 0; n < count; n++) {
         const char* line = log->lines[shown[n]];
         if (echoToDebug) logDebug(line);
+        // A line that would start above the view would show only its lower sliver,
+        // so it is left out; it is still echoed like the lines shown.
+        const int y = firstY - n * step;
+        if (y < 0) continue;
         SelectFont(uiFonts->fonts[font]);
-        PrintAt(surface, x, firstY - n * step, "%s", line);
+        PrintAt(surface, x, y, "%s", line);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "galaxy/planet_colour.h"
 #include "planet/game_window.h"
 #include "ship/player_ship.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -23,10 +24,8 @@ constexpr int kRoverImageY = 87;
 
 void drawRoverImage(int roverImageIndex) {
     if (!gameWindow.viewShipImages) return;
-    SDL_Surface* image = gameWindow.viewShipImages->images[kShipImageCount + roverImageIndex];
-    if (!image) return;
-    SDL_Rect place = {kRoverImageX, kRoverImageY, 0, 0};
-    SDL_BlitSurface(image, nullptr, gameWindow.roverView, &place);
+    SDL_Surface* const* rover = gameWindow.viewShipImages->images + kShipImageCount;
+    blitTurnedAbout(rover[roverImageIndex], rover[0], gameWindow.roverView, kRoverImageX, kRoverImageY);
 }
 
 int wrapInto(int value, int count) {

@@ -8,6 +8,7 @@
 #include "ship/player_ship.h"
 #include "space/starfield.h"
 #include "ui/bfont.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
     if (layout == 0) drawInterstellarStars(view, grid, galaxyOffsetX, galaxyOffsetY, starImage);
     else drawSystemPlanets(view, systemX, systemY, system, sinTable, cosTable);
     if (gameWindow.viewShipImages) {
-        blitAt(gameWindow.viewShipImages->images[shipImageIndex], view, kShipImageLeft, kShipImageTop);
+        SDL_Surface* const* images = gameWindow.viewShipImages->images;
+        blitTurnedAbout(images[shipImageIndex], images[0], view, kShipImageLeft, kShipImageTop);
     }
     PrintCentred(view, kCellTextTop, "X:%d  Y:%d", galaxyOffsetX / kCellPixels,
                  galaxyOffsetY / kCellPixels);

@@ -5,6 +5,8 @@
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "space/flight_view.h"
+#include "space/starfield.h"
 #include "tests/test_support.h"
 #include "ui/command_window.h"
 
@@ -245,6 +247,57 @@ TEST_F(FlightModel, ReachingAPlanetCellEntersOrbitAndManeuverLeavesItBesideThePl
     EXPECT_EQ(game.flightMode, InSystem);
     EXPECT_EQ(game.systemX, 8050);
     EXPECT_EQ(game.systemY, 6150);
+}
+
+// The view column (or row) of the green frame's left (or top) edge along the view's
+// middle row (or column), or -1.
+int frameEdge(bool alongRow) {
+    for (int i = 0; i < 500; i++) {
+        const int x = alongRow ? 5 + i : 5 + 250, y = alongRow ? 5 + 250 : 5 + i;
+        if (rgbAt(game.screen, x, y) == 0x00FF80u) return i;
+    }
+    return -1;
+}
+
+// The ship's position is drawn at view pixel (250, 249): system y grows upward, so
+// the unit [y, y + 1) lands on row 249. A player who centres the 51-pixel frame on
+// it sees the 50-pixel picture (centred at (250, 250)) in the frame's middle, with
+// one pixel to spare on one side.
+TEST_F(FlightModel, TheShipCentredInAPlanetsFrameEntersOrbitAtEveryPosition) {
+    StarSystem* system = addSystem(10, 20);
+    clearStarfield();
+    for (int lane : {0, 5, 9}) {  // the inner, a middle and the outer lane
+        Planet* planet = addPlanet(system, lane, 0);
+        for (int angle = 0; angle < 360; angle++) {
+            SCOPED_TRACE("lane " + std::to_string(lane) + ", angle " + std::to_string(angle));
+            planet->angle = angle;
+            double px = 0, py = 0;
+            planetPosition(lane, angle, game.sinTable, game.cosTable, &px, &py);
+            // Near the planet, see where its frame is drawn, and move the ship by the difference.
+            int x = static_cast<int>(px * 50), y = static_cast<int>(py * 50);
+            int left = -1, top = -1;
+            for (int pass = 0; pass < 2; pass++) {
+                SDL_FillRect(game.screen, nullptr, 0);
+                drawFlightView(game.screen, 0, 0, 0, 0, 0, game.starGrid, x, y, system, InSystem, game.sinTable,
+                               game.cosTable);
+                left = frameEdge(true);
+                top = frameEdge(false);
+                ASSERT_GE(left, 0);
+                ASSERT_GE(top, 0);
+                x += left - 225;
+                y -= top - 224;
+            }
+            ASSERT_EQ(left, 225);
+            ASSERT_EQ(top, 224);
+            int32_t cellX = 0, cellY = 0;
+            planetCell(lane, planet, &cellX, &cellY);
+            EXPECT_EQ(x / 50, cellX);
+            EXPECT_EQ(y / 50, cellY);
+        }
+        system->planets[lane] = nullptr;
+        system->planetCount--;
+        delete planet;
+    }
 }
 
 TEST_F(FlightModel, CargoTransferFillsTheShipHoldInMineralOrder) {

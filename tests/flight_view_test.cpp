@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_state.h"
@@ -10,6 +13,8 @@
 #include "space/flight_view.h"
 #include "space/starfield.h"
 #include "tests/test_support.h"
+#include "ui/bfont.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -162,6 +167,45 @@ TEST_F(FlightViewTest, DrawsStarfieldFirstAndTheShipImageOfTheHeading) {
     SDL_FreeSurface(images.images[71]);
 }
 
+// Twice the centre of the box around the pixels of `rgb` in the screen's
+// rectangle [x0, x1) x [y0, y1); (-1, -1) when there are none.
+std::pair<int, int> doubledCentreOf(uint32_t rgb, int x0, int y0, int x1, int y1) {
+    int left = x1, top = y1, right = -1, bottom = -1;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            if (rgbAt(game.screen, x, y) == rgb) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {-1, -1};
+    return {left + right, top + bottom};
+}
+
+TEST_F(FlightViewTest, TheShipTurnsAboutItsCentre) {
+    constexpr uint32_t kShip = 0x3366CC;
+    SDL_Surface* ship = filledPicture(50, 50, kShip);
+    ShipImages images{};
+    for (int k = 0; k < kShipImageCount; k++) images.images[k] = turnedPicture(ship, k * 5.0, 1.0, 0);
+    gameWindow.viewShipImages = &images;
+    SelectFont(nullptr);
+    // The unturned picture's centre, with its top-left at (225, 225) of the view at (5, 5).
+    const std::pair<int, int> unturned = {2 * (5 + 225) + 49, 2 * (5 + 225) + 49};
+    for (int heading : {0, 5, 45, 90, 135, 180, 215, 270, 355}) {
+        SCOPED_TRACE("heading " + std::to_string(heading));
+        SDL_FillRect(game.screen, nullptr, 0);
+        drawFlightView(game.screen, 0, 0, heading / 5, 0, 0, *grid, 0, 0, nullptr, Interstellar, game.sinTable,
+                       game.cosTable);
+        const std::pair<int, int> centre = doubledCentreOf(kShip, 5, 5, 505, 505);
+        // Within a pixel: a turned square's corners fall on whole pixels either way.
+        EXPECT_NEAR(centre.first, unturned.first, 2);
+        EXPECT_NEAR(centre.second, unturned.second, 2);
+    }
+    for (SDL_Surface* image : images.images) SDL_FreeSurface(image);
+    SDL_FreeSurface(ship);
+}
+
 TEST_F(FlightViewTest, FramesEachPlanetAroundItsCentreInTheSystemLayout) {
     // Exact tables, so the planet of lane 0 at angle 90 sits at system cell (160, 122).
     double sinTable[360] = {}, cosTable[360] = {};
@@ -207,7 +251,9 @@ TEST_F(FlightViewTest, PlanetFarFromTheShipFallsOutsideTheView) {
     planet.angle = 90;
     StarSystem system{};
     system.planets[0] = &planet;
-    // At the star's cell the lane-0 planet is centred at (1250, 250).
+    // At the star's cell the lane-0 planet is centred at (1250, 250). No font is
+    // selected, so the cell text draws nothing and only the planet could show.
+    SelectFont(nullptr);
     drawFlightView(game.screen, 0, 0, 0, 0, 0, *grid, 7000, 6100, &system, InSystem, sinTable, cosTable);
     for (int y = 0; y < 600; y++)
         for (int x = 0; x < 800; x++) ASSERT_EQ(rgbAt(game.screen, x, y), 0u) << x << "," << y;

@@ -1,6 +1,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -165,4 +166,46 @@ TEST(FontSet, EntriesTakeTheirSizeStyleAndColour) {
         EXPECT_EQ(brightest.g, c.green);
         EXPECT_EQ(brightest.b, c.blue);
     }
+}
+
+TEST(FontSetCharset, SlantedGlyphsKeepTheirInkAndOneBlankColumn) {
+    const std::string fontFile = dataDir() + "/ATX_A.ttf";
+    constexpr int kBoldItalic = TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
+    SDL_Surface* image = renderCharsetImage(fontFile.c_str(), kBoldItalic, 20, 0, 255, 0);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), 20);
+    ASSERT_NE(font, nullptr);
+    TTF_SetFontStyle(font, kBoldItalic);
+    int x = 1, narrower = 0;
+    for (int code = 33; code <= 126; code++) {
+        SCOPED_TRACE(code);
+        const char text[2] = {static_cast<char>(code == '`' ? '\'' : code), 0};
+        SDL_Surface* glyph = TTF_RenderText_Shaded(font, text, SDL_Color{0, 255, 0, 0}, SDL_Color{0, 0, 0, 0});
+        ASSERT_NE(glyph, nullptr);
+        int lastLit = -1;
+        long lit = 0;
+        for (int y = 0; y < glyph->h; y++)
+            for (int column = 0; column < glyph->w; column++)
+                if (indexAt(glyph, column, y) != 0) {
+                    lit++;
+                    lastLit = std::max(lastLit, column);
+                }
+        int end = x;
+        while (end < image->w && indexAt(image, end, 0) != 2) end++;
+        const int width = end - x;
+        EXPECT_EQ(width, std::min(lastLit + 2, glyph->w));
+        long litInImage = 0;
+        for (int y = 1; y < image->h; y++)
+            for (int column = 0; column < width; column++) litInImage += indexAt(image, x + column, y) != 0;
+        // Row 0 carries the markers; the glyph's own row 0 is blank at this size.
+        EXPECT_EQ(litInImage, lit) << "no lit pixel is cut off";
+        narrower += width < glyph->w;
+        x = end + 1;
+        SDL_FreeSurface(glyph);
+    }
+    EXPECT_GT(narrower, 80) << "the slant's blank room is taken off nearly every glyph";
+    TTF_CloseFont(font);
+    TTF_Quit();
+    SDL_FreeSurface(image);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/game_state.h"
 #include "galaxy/planet_colour.h"
@@ -8,6 +10,7 @@
 #include "planet/landing.h"
 #include "planet/rover.h"
 #include "tests/test_support.h"
+#include "ui/pictures.h"
 
 namespace {
 
@@ -146,6 +149,30 @@ TEST_F(RoverTest, LanderShowsThroughTheTerrainByAltitude) {
     drawSurfaceView(game.screen, &planet, 128, 0, 0, 0, &terminator);
     EXPECT_NE(shown(148, 95), kRoverRed);
     EXPECT_NE(shown(148, 95), ground());
+}
+
+TEST_F(RoverTest, TheRoverTurnsAboutItsCentre) {
+    for (int k = 1; k < kShipImageCount; k++) images.images[72 + k] = turnedPicture(rover, k * 5.0, 1.0, 0);
+    // The unturned 16 x 16 picture has its top-left at (140, 87) of the view:
+    // twice its centre is (295, 189).
+    for (int heading : {0, 5, 45, 90, 135, 200, 315}) {
+        SCOPED_TRACE("heading " + std::to_string(heading));
+        drawSurfaceView(game.screen, &planet, 255, heading / 5, 0, 0, &terminator);
+        int left = 300, top = 210, right = -1, bottom = -1;
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 290; x++)
+                if (shown(x, y) == kRoverRed) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0);
+        // Within a pixel: a turned square's corners fall on whole pixels either way.
+        EXPECT_NEAR(left + right, 295, 2);
+        EXPECT_NEAR(top + bottom, 189, 2);
+    }
+    for (int k = 1; k < kShipImageCount; k++) SDL_FreeSurface(images.images[72 + k]);
 }
 
 TEST_F(RoverTest, ShowsOnlyTheClipOfTheViewAtItsPlace) {

@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/text_log.h"
 #include "tests/test_support.h"
+#include "ui/bfont.h"
 #include "ui/font_set.h"
 
 namespace {
@@ -281,4 +282,25 @@ TEST_F(TextLogTest, WhileLoadingLinesAreKeptAtOnceButPresentedAtMostEvery50Ms) {
     EXPECT_TRUE(anyLit(75, 725, 50, 550));
     keepLoadingResponsive();
     EXPECT_EQ(loadingEventReads, after) << "no event check outside loading";
+}
+
+namespace {
+std::vector<int> stripLineTops;  // y of every text printed on the strip's surface
+void watchStrip(SDL_Surface* target, BFont*, int, int y, const char*) {
+    if (target->w == 790 && target->h == 80) stripLineTops.push_back(y);
+}
+}  // namespace
+
+TEST_F(TextLogTest, StripLeavesOutALineThatWouldStartAboveItsTopEdge) {
+    logNumbered(logMessage, "m", 7);
+    const int step = testFonts()->heights[Font12White];
+    std::vector<int> wanted;
+    for (int y = 80 - testFonts()->heights[Font10White]; y >= 0 && wanted.size() < 7; y -= step) wanted.push_back(y);
+    stripLineTops.clear();
+    SetPrintWatcher(watchStrip);
+    initDebugConsole(&debug, testFonts(), testScreen(), 0);
+    drawMessageLog();
+    SetPrintWatcher(nullptr);
+    EXPECT_EQ(stripLineTops, wanted);
+    EXPECT_EQ(debug.nextLine, 7) << "every line walked is still echoed";
 }

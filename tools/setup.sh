@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 game_packages=(build-essential cmake pkg-config
                libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
-               fonts-dejavu-core)
+               fonts-dejavu-core fonts-liberation)
 test_packages=(libgtest-dev libbenchmark-dev clang python3
                xvfb xdotool x11-apps imagemagick desktop-file-utils)
 

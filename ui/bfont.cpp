@@ -11,6 +11,7 @@ constexpr int kPrintBufferSize = 1024;
 
 BFont* selectedFont = nullptr;          // used by Print* and MeasureText; none until a font is made
 char printBuffer[kPrintBufferSize];     // shared by every printf-style operation
+PrintWatcher printWatcher = nullptr;    // told of every printed text; none in the game
 
 void formatInto(const char* format, va_list arguments) {
     vsnprintf(printBuffer, sizeof printBuffer, format, arguments);
@@ -18,7 +19,9 @@ void formatInto(const char* format, va_list arguments) {
 }
 
 void drawWithSelected(SDL_Surface* target, int x, int y) {
-    if (selectedFont) DrawString(target, selectedFont, x, y, printBuffer);
+    if (!selectedFont) return;
+    if (printWatcher) printWatcher(target, selectedFont, x, y, printBuffer);
+    DrawString(target, selectedFont, x, y, printBuffer);
 }
 
 }  // namespace
@@ -34,6 +37,8 @@ BFont* NewFont(SDL_Surface* image) {
 }
 
 void SelectFont(BFont* font) { selectedFont = font; }
+
+void SetPrintWatcher(PrintWatcher watcher) { printWatcher = watcher; }
 
 BFont* SelectedFont() { return selectedFont; }
 

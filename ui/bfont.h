@@ -34,6 +34,11 @@ void PrintCentred(SDL_Surface* target, int y, const char* format, ...) __attribu
 void PrintRight(SDL_Surface* target, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void PrintLeft(SDL_Surface* target, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+// Called with every text a Print operation draws, where it draws it; the tests
+// use it to see where texts land. None by default.
+using PrintWatcher = void (*)(SDL_Surface* target, BFont* font, int x, int y, const char* text);
+void SetPrintWatcher(PrintWatcher watcher);
+
 // Fills glyphs, lineHeight and the colour key from the font image; a font
 // without an image ends the process with status 1.
 void ScanGlyphs(BFont* font);

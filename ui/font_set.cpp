@@ -74,12 +74,14 @@ void setPixel8(SDL_Surface* image, int x, int y, Uint8 index) {
 // as SDL's blit between two palettes does. SDL works that table out afresh for
 // every glyph, 256 searches of 256 colours each; here it is worked out again
 // only when a glyph's palette differs from the last one's.
-void copyGlyph(SDL_Surface* glyph, SDL_Surface* image, int x, Uint8 nearest[256], const SDL_Palette** mapped) {
+void copyGlyph(SDL_Surface* glyph, int width, SDL_Surface* image, int x, Uint8 nearest[256],
+               const SDL_Palette** mapped) {
     const SDL_Palette* palette = glyph->format->palette;
     if (glyph->format->BitsPerPixel != 8 || !palette || (glyph->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) ||
-        x + glyph->w > image->w || glyph->h > image->h) {
+        x + width > image->w || glyph->h > image->h) {
+        SDL_Rect from = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(glyph->h)};
         SDL_Rect place = {static_cast<Sint16>(x), 0, 0, 0};
-        SDL_BlitSurface(glyph, nullptr, image, &place);
+        SDL_BlitSurface(glyph, &from, image, &place);
         *mapped = nullptr;
         return;
     }
@@ -96,9 +98,26 @@ void copyGlyph(SDL_Surface* glyph, SDL_Surface* image, int x, Uint8 nearest[256]
     for (int y = 0; y < glyph->h; y++) {
         const Uint8* from = static_cast<const Uint8*>(glyph->pixels) + y * glyph->pitch;
         Uint8* to = static_cast<Uint8*>(image->pixels) + y * image->pitch + x;
-        for (int column = 0; column < glyph->w; column++) to[column] = nearest[from[column]];
+        for (int column = 0; column < width; column++) to[column] = nearest[from[column]];
     }
     SDL_UnlockSurface(glyph);
+}
+
+// The columns of a rendered glyph that its character occupies. SDL_ttf widens a
+// slanted glyph by a fifth of the line height for the slant, so in a slanted
+// font most of that room is blank on the right, and a word drawn glyph by glyph
+// reads as spaced letters; it keeps one blank column after the last lit one.
+int glyphColumns(SDL_Surface* glyph, int style) {
+    if (!(style & TTF_STYLE_ITALIC) || glyph->format->BitsPerPixel != 8) return glyph->w;
+    int lastLit = -1;
+    SDL_LockSurface(glyph);
+    for (int y = 0; y < glyph->h; y++) {
+        const Uint8* row = static_cast<const Uint8*>(glyph->pixels) + y * glyph->pitch;
+        for (int column = glyph->w - 1; column > lastLit; column--)
+            if (row[column] != kBackgroundIndex) lastLit = column;
+    }
+    SDL_UnlockSurface(glyph);
+    return lastLit + 2 < glyph->w ? lastLit + 2 : glyph->w;
 }
 
 }  // namespace
@@ -118,6 +137,7 @@ SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, 
     const SDL_Color foreground = {static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 0};
     const SDL_Color background = {0, 0, 0, 0};
     SDL_Surface* glyphs[kCharsetSize];
+    int widths[kCharsetSize];
     for (int i = 0; i < kCharsetSize; i++) {
         const char text[2] = {charsetCode(i), 0};
         glyphs[i] = TTF_RenderText_Shaded(font, text, foreground, background);
@@ -128,12 +148,13 @@ SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, 
             fprintf(stderr, "Error: couldn't render the charset: %s\n", SDL_GetError());
             return nullptr;
         }
+        widths[i] = glyphColumns(glyphs[i], style);
     }
     TTF_CloseFont(font);
     TTF_Quit();
 
     int width = 1;
-    for (SDL_Surface* glyph : glyphs) width += glyph->w + 1;
+    for (int columns : widths) width += columns + 1;
     SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, width, glyphs[0]->h, 8, 0, 0, 0, 0);
     if (!image) {
         fprintf(stderr, "Error: couldn't render the charset: %s\n", SDL_GetError());
@@ -152,11 +173,11 @@ SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, 
     int x = 0;
     Uint8 nearest[256] = {};
     const SDL_Palette* mapped = nullptr;
-    for (SDL_Surface* glyph : glyphs) {
+    for (int i = 0; i < kCharsetSize; i++) {
         setPixel8(image, x, 0, kSeparatorIndex);
         x++;
-        copyGlyph(glyph, image, x, nearest, &mapped);
-        x += glyph->w;
+        copyGlyph(glyphs[i], widths[i], image, x, nearest, &mapped);
+        x += widths[i];
     }
     setPixel8(image, x, 0, kSeparatorIndex);
 

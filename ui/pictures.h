@@ -36,3 +36,8 @@ SDL_Surface* turnedPicture(SDL_Surface* source, double angle, double zoom, int s
 // turns it, made here once (and checked) instead of once for every turn; the
 // turned copies come out pixel for pixel the same. Null when it cannot be made.
 SDL_Surface* turningCopy(SDL_Surface* source);
+
+// Blits a turned copy of a picture so that its centre stays where the centre of
+// the unturned picture is when that one's top-left corner is at (left, top);
+// rotozoomSurface grows the copy with the angle. Null pictures are skipped.
+void blitTurnedAbout(SDL_Surface* turned, const SDL_Surface* unturned, SDL_Surface* target, int left, int top);
