@@ -202,7 +202,7 @@ bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts
 
 bool loadStarMap(StarGrid& grid) {
     logDebug("Loading Starmap");
-    for (GridCell& cell : grid.cells) cell = GridCell{nullptr, nullptr};
+    for (GridCell& cell : grid.cells) cell = GridCell{nullptr};
     StarMapCounts counts{};
     bool read = readStarMapFile(grid, "Starmap.txt", &counts);
     if (!read) logDebug("Starmap.txt could not be opened");

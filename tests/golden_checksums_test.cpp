@@ -109,9 +109,9 @@ uint64_t hashViewLists(const StarGrid& grid) {
     Hash hash;
     for (int x = 0; x < kGalaxySize; x++) {
         for (int y = 0; y < kGalaxySize; y++) {
-            for (const ViewNode* node = grid.at(x, y).viewList; node; node = node->next) {
-                hash.add(node->x);
-                hash.add(node->y);
+            for (const ViewNode node : viewList(grid, x, y)) {
+                hash.add(node.x);
+                hash.add(node.y);
             }
             hash.add(-1);
         }
