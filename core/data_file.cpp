@@ -1,18 +1,68 @@
 #include "core/data_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// What fgets(line, kMaxLineLength + 1, file) does, without its per-call locking
+// and set-up: the star map of a dense galaxy has millions of short lines.
+// Returns the length strlen gives for what was read (a zero byte inside the
+// line ends it, as it ends what fgets hands back), or -1 at the end of the file.
+int readLineBytes(FILE* file, char* line) {
+    constexpr int kRoom = kMaxLineLength;
+    int length = 0;
+    int firstZero = -1;
+    for (;;) {
+#ifdef __GLIBC__
+        // glibc's FILE shows its read buffer, so the line is copied straight
+        // out of it; lines are a few characters long, too short for memchr.
+        const char* from = file->_IO_read_ptr;
+        const char* const end = file->_IO_read_end;
+        if (from < end) {
+            const char* const stop = from + std::min<ptrdiff_t>(end - from, kRoom - length);
+            bool ended = false;
+            while (from < stop) {
+                const char c = *from++;
+                if (c == '\0' && firstZero < 0) firstZero = length;
+                line[length++] = c;
+                if (c == '\n') {
+                    ended = true;
+                    break;
+                }
+            }
+            file->_IO_read_ptr = const_cast<char*>(from);
+            if (ended || length == kRoom) break;
+            continue;
+        }
+#endif
+        const int c = getc_unlocked(file);  // refills the buffer
+        if (c == EOF) {
+            if (length == 0 || ferror(file)) return -1;
+            break;
+        }
+        if (c == '\0' && firstZero < 0) firstZero = length;
+        line[length++] = static_cast<char>(c);
+        if (c == '\n' || length == kRoom) break;
+    }
+    line[length] = '\0';
+    return firstZero < 0 ? length : firstZero;
+}
+
+}  // namespace
+
 bool readDataLine(FILE* file, char* line) {
     for (;;) {
-        if (!fgets(line, kMaxLineLength + 1, file)) return false;
-        size_t length = strlen(line);
+        const int read = readLineBytes(file, line);
+        if (read < 0) return false;
+        size_t length = static_cast<size_t>(read);
         bool complete = length > 0 && line[length - 1] == '\n';
         if (!complete && length == static_cast<size_t>(kMaxLineLength)) {
             int c;
-            while ((c = fgetc(file)) != EOF && c != '\n') {
+            while ((c = getc_unlocked(file)) != EOF && c != '\n') {
             }
         }
         while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
