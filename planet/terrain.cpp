@@ -197,26 +197,36 @@ void smoothTerrain(TerrainMap* map) {
     constexpr int kPadded = kMapRows + 2 * kReach;  // a column with its wrapped rows above and below
     // 16 bits are enough (at most 126 x 255 before the rows above join in) and
     // let the weighing run eight rows at a time.
-    uint16_t pairSum[kPadded];
+    uint16_t pairSum[kReach][kPadded];  // [d - 1]: columns x - d and x + d added, row by row
+    // The kernel is also the same up and down, so the three pairs are first
+    // weighed into the four distinct row weights, [k][row] for the taps k and 6 - k.
+    uint16_t rowShare[kReach + 1][kPadded];
     uint16_t besideShare[kMapRows];
     auto cell = [map](int column, int paddedRow) {
         return int{map->cells[((column + kMapColumns) % kMapColumns) * kMapRows +
                               (paddedRow - kReach + kMapRows) % kMapRows]};
     };
     for (int x = 0; x < kMapColumns; x++) {
-        for (int y = 0; y < kMapRows; y++) besideShare[y] = 0;
         for (int d = 1; d <= kReach; d++) {
+            uint16_t* pairs = pairSum[d - 1];
             const uint8_t* left = &map->cells[((x - d + kMapColumns) % kMapColumns) * kMapRows];
             const uint8_t* right = &map->cells[((x + d) % kMapColumns) * kMapRows];
-            for (int i = 0; i < kReach; i++) pairSum[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
-            for (int y = 0; y < kMapRows; y++) pairSum[y + kReach] = static_cast<uint16_t>(left[y] + right[y]);
+            for (int i = 0; i < kReach; i++) pairs[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
+            for (int y = 0; y < kMapRows; y++) pairs[y + kReach] = static_cast<uint16_t>(left[y] + right[y]);
             for (int i = kMapRows + kReach; i < kPadded; i++)
-                pairSum[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
-            const int* weights = kSmoothKernel[kReach + d];
-            for (int k = 0; k <= 2 * kReach; k++) {
-                const uint16_t weight = static_cast<uint16_t>(weights[k]);
-                for (int y = 0; y < kMapRows; y++) besideShare[y] = static_cast<uint16_t>(besideShare[y] + weight * pairSum[y + k]);
-            }
+                pairs[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
+        }
+        for (int k = 0; k <= kReach; k++) {
+            const uint16_t near = static_cast<uint16_t>(kSmoothKernel[kReach + 1][k]);
+            const uint16_t middle = static_cast<uint16_t>(kSmoothKernel[kReach + 2][k]);
+            const uint16_t far = static_cast<uint16_t>(kSmoothKernel[kReach + 3][k]);
+            for (int i = 0; i < kPadded; i++)
+                rowShare[k][i] = static_cast<uint16_t>(near * pairSum[0][i] + middle * pairSum[1][i] + far * pairSum[2][i]);
+        }
+        for (int y = 0; y < kMapRows; y++) {
+            besideShare[y] = static_cast<uint16_t>(rowShare[0][y] + rowShare[0][y + 6] + rowShare[1][y + 1] +
+                                                   rowShare[1][y + 5] + rowShare[2][y + 2] + rowShare[2][y + 4] +
+                                                   rowShare[3][y + 3]);
         }
         uint8_t* own = &map->cells[x * kMapRows];
         const int* weights = kSmoothKernel[kReach];
