@@ -256,6 +256,19 @@ TEST(GoldenGlobe, PicturesOfSeveralMapsTurnsAndSchemes) {
     }
 }
 
+TEST(GoldenGlobe, EveryTurnOfOneMap) {
+    auto map = std::make_unique<TerrainMap>();
+    generateTerrain(map.get(), 4242);
+    smoothTerrain(map.get());
+    Hash hash;
+    for (int rotation = 0; rotation < 360; rotation++) {
+        SDL_Surface* globe = renderGlobe(map.get(), rotation, "Green");
+        hashSurface(hash, globe);
+        SDL_FreeSurface(globe);
+    }
+    EXPECT_EQ(hash.value(), 0x35bd81b655780771ull);
+}
+
 TEST(GoldenSystemEntry, PicturesAndLinesOfATenPlanetSystem) {
     resetGame();
     game.screen = testScreen();
