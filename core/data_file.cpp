@@ -73,6 +73,16 @@ bool readDataLine(FILE* file, char* line) {
 
 int readInt(const char* text) {
     errno = 0;
+    // Most numbers of the data files are a few bare digits; those are read here
+    // directly, anything else (blanks, a plus sign, ten digits or more) by strtol.
+    const bool negative = text[0] == '-';
+    const char* digit = text + (negative ? 1 : 0);
+    if (*digit >= '0' && *digit <= '9') {
+        int bare = 0;
+        int count = 0;
+        for (; count < 9 && digit[count] >= '0' && digit[count] <= '9'; count++) bare = bare * 10 + (digit[count] - '0');
+        if (count < 9 || digit[count] < '0' || digit[count] > '9') return negative ? -bare : bare;
+    }
     long value = strtol(text, nullptr, 10);
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;

@@ -1,8 +1,11 @@
-// readDataLine against the plain fgets reading it stands for, on the lines that
-// test its edges: cut lines, line ends, zero bytes, lines across stdio's buffer.
+// readDataLine and readInt against the plain fgets and strtol readings they
+// stand for, on the lines that test their edges: cut lines, line ends, zero
+// bytes, lines across stdio's buffer, numbers of every length.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -98,4 +101,18 @@ TEST(DataLine, PicksUpAfterCharactersReadOtherwise) {
     EXPECT_STREQ(line, "ythird");
     EXPECT_FALSE(readDataLine(file, line));
     fclose(file);
+}
+
+TEST(DataNumbers, ReadsEveryIntegerAsStrtolDoes) {
+    const char* const cases[] = {"7",          "-7",          "0",           "-0",          "007",
+                                 "-0012",      "123456789",   "-123456789",  "999999999",   "1234567890",
+                                 "2147483647", "2147483648",  "-2147483648", "-2147483649", "99999999999",
+                                 "12ab",       "12 34",       "-",           "-x",          "+5",
+                                 " 5",         "\t-5",        "--5",         "5.97",        ""};
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        const long wide = strtol(text, nullptr, 10);
+        const int want = wide > INT_MAX ? INT_MAX : wide < INT_MIN ? INT_MIN : static_cast<int>(wide);
+        EXPECT_EQ(readInt(text), want);
+    }
 }
