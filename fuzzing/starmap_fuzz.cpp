@@ -28,13 +28,11 @@ __attribute__((no_sanitize("coverage"))) void checkAndReleaseGrid(StarGrid& grid
             fuzzCheck(terminatedField(planet->weather, sizeof planet->weather), "weather terminated");
             for (const char* mineral : planet->lithosphere)
                 fuzzCheck(terminatedField(mineral, sizeof planet->lithosphere[0]), "lithosphere terminated");
-            delete planet;
         }
-        delete system;
-        grid.cells[i].system = nullptr;
     }
     fuzzCheck(stars == counts.stars, "the star count counts occupied cells");
     fuzzCheck(planets <= counts.planets, "every placed planet is counted");
+    releaseStarMap(grid);
 }
 
 }  // namespace
