@@ -191,6 +191,8 @@ BENCHMARK_CAPTURE(BM_StartUp, shipped_data, nullptr)
     ->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK_CAPTURE(BM_StartUp, galaxy_50000, "DEEPSURVEY_DENSE_DATA")
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK_CAPTURE(BM_StartUp, galaxy_200000, "DEEPSURVEY_DENSE_200000_DATA")
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // The real loop with the real limiter, in a child flying with the helm on and
 // Up held: CPU time over wall time of those frames.

@@ -11,8 +11,9 @@ namespace {
 
 size_t listNodes(const StarGrid& grid) {
     size_t nodes = 0;
-    for (const GridCell& cell : grid.cells)
-        for (const ViewNode* node = cell.viewList; node; node = node->next) nodes++;
+    for (int x = 0; x < kGalaxySize; x++)
+        for (int y = 0; y < kGalaxySize; y++)
+            for ([[maybe_unused]] const ViewNode node : viewList(grid, x, y)) nodes++;
     return nodes;
 }
 
@@ -25,9 +26,13 @@ void buildRepeatedly(benchmark::State& state, StarGrid& grid) {
         freeViewingTree(grid);
         state.ResumeTiming();
     }
-    state.counters["list_nodes"] = static_cast<double>(nodes);
-    state.counters["list_bytes"] = benchmark::Counter(static_cast<double>(nodes * sizeof(ViewNode)),
-                                                      benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    buildViewingTree(grid);
+    const size_t bytes = grid.viewLists.rows.capacity() * sizeof(int16_t) +
+                         grid.viewLists.rowsFrom.capacity() * sizeof(int32_t);
+    freeViewingTree(grid);
+    state.counters["list_entries"] = static_cast<double>(nodes);
+    state.counters["list_bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 
 void BM_ViewingTreeShippedGalaxy(benchmark::State& state) {

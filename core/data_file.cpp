@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -17,6 +18,50 @@ FILE* refuse(int descriptor, const char* why) {
     if (descriptor >= 0) close(descriptor);
     copyText(refusal, sizeof refusal, why);
     return nullptr;
+}
+
+// What fgets(line, kMaxLineLength + 1, file) does, without its per-call locking
+// and set-up: the star map of a dense galaxy has millions of short lines.
+// Returns the length strlen gives for what was read (a zero byte inside the
+// line ends it, as it ends what fgets hands back), or -1 at the end of the file.
+int readLineBytes(FILE* file, char* line) {
+    constexpr int kRoom = kMaxLineLength;
+    int length = 0;
+    int firstZero = -1;
+    for (;;) {
+#ifdef __GLIBC__
+        // glibc's FILE shows its read buffer, so the line is copied straight
+        // out of it; lines are a few characters long, too short for memchr.
+        const char* from = file->_IO_read_ptr;
+        const char* const end = file->_IO_read_end;
+        if (from < end) {
+            const char* const stop = from + std::min<ptrdiff_t>(end - from, kRoom - length);
+            bool ended = false;
+            while (from < stop) {
+                const char c = *from++;
+                if (c == '\0' && firstZero < 0) firstZero = length;
+                line[length++] = c;
+                if (c == '\n') {
+                    ended = true;
+                    break;
+                }
+            }
+            file->_IO_read_ptr = const_cast<char*>(from);
+            if (ended || length == kRoom) break;
+            continue;
+        }
+#endif
+        const int c = getc_unlocked(file);  // refills the buffer
+        if (c == EOF) {
+            if (length == 0 || ferror(file)) return -1;
+            break;
+        }
+        if (c == '\0' && firstZero < 0) firstZero = length;
+        line[length++] = static_cast<char>(c);
+        if (c == '\n' || length == kRoom) break;
+    }
+    line[length] = '\0';
+    return firstZero < 0 ? length : firstZero;
 }
 
 }  // namespace
@@ -48,12 +93,13 @@ const char* dataFileRefusal() { return refusal; }
 
 bool readDataLine(FILE* file, char* line) {
     for (;;) {
-        if (!fgets(line, kMaxLineLength + 1, file)) return false;
-        size_t length = strlen(line);
+        const int read = readLineBytes(file, line);
+        if (read < 0) return false;
+        size_t length = static_cast<size_t>(read);
         bool complete = length > 0 && line[length - 1] == '\n';
         if (!complete && length == static_cast<size_t>(kMaxLineLength)) {
             int c;
-            while ((c = fgetc(file)) != EOF && c != '\n') {
+            while ((c = getc_unlocked(file)) != EOF && c != '\n') {
             }
         }
         while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
@@ -64,6 +110,16 @@ bool readDataLine(FILE* file, char* line) {
 
 int readInt(const char* text) {
     errno = 0;
+    // Most numbers of the data files are a few bare digits; those are read here
+    // directly, anything else (blanks, a plus sign, ten digits or more) by strtol.
+    const bool negative = text[0] == '-';
+    const char* digit = text + (negative ? 1 : 0);
+    if (*digit >= '0' && *digit <= '9') {
+        int bare = 0;
+        int count = 0;
+        for (; count < 9 && digit[count] >= '0' && digit[count] <= '9'; count++) bare = bare * 10 + (digit[count] - '0');
+        if (count < 9 || digit[count] < '0' || digit[count] > '9') return negative ? -bare : bare;
+    }
     long value = strtol(text, nullptr, 10);
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;

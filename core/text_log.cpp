@@ -25,6 +25,17 @@ int32_t consoleScroll = 0;            // lines back from the newest, shared by b
 SDL_Surface* consoleScreen = nullptr; // the window surface both logs draw onto
 int32_t consoleFullScreen = 0;        // 1: present with SDL_Flip
 FontSet* uiFonts = nullptr;             // the shared fonts, kept from either init
+bool presentsHeld = false;             // log presents wait for releaseLogPresents
+bool presentOwed = false;              // a log drew while presents were held
+bool flipOwed = false;                 // ... and it was the debug console presenting with SDL_Flip
+
+// True when presents are held; the present is then owed to the release.
+bool presentLater(bool flip) {
+    if (!presentsHeld) return false;
+    presentOwed = true;
+    flipOwed = flipOwed || flip;
+    return true;
+}
 
 constexpr Uint32 kLoadingPresentMs = 50;  // loading progress is presented at most this often
 void (*loadingEvents)() = nullptr;      // start-up's event check while loading; null otherwise
@@ -191,6 +202,7 @@ void drawDebugConsole() {
     drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
     printOverlay(surface, debugLog);
     blitConsoleAt(surface, kOverlayX, kOverlayY);
+    if (presentLater(consoleFullScreen == 1)) return;
     if (consoleFullScreen == 1)
         SDL_Flip(consoleScreen);
     else
@@ -239,8 +251,21 @@ void drawMessageLog() {
         y = kStripY;
     }
     blitAt(surface, x, y);
-    SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
+    if (!presentLater(false)) SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
     SDL_FreeSurface(surface);
+}
+
+void holdLogPresents() { presentsHeld = true; }
+
+void releaseLogPresents() {
+    presentsHeld = false;
+    if (presentOwed && consoleScreen) {
+        if (flipOwed)
+            SDL_Flip(consoleScreen);
+        else
+            SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
+    }
+    presentOwed = flipOwed = false;
 }
 
 void scrollBack() {

@@ -47,6 +47,12 @@ void collapseMessageLog();
 // copied into the debug console; presents the screen.
 void drawMessageLog();
 
+// While held, both logs go on storing and drawing their lines but leave the
+// screen unpresented; the release presents it once, if anything was drawn
+// meanwhile. For a burst of lines inside one frame, such as a system's planets.
+void holdLogPresents();
+void releaseLogPresents();
+
 // One scroll position shared by both overlays, 0..kMaxConsoleScroll lines back.
 void scrollBack();
 void scrollForward();

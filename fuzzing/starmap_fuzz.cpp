@@ -46,10 +46,8 @@ void checkAndRelease(StarGrid& grid, int index, int& stars, int& planets) {
         fuzzCheck(terminatedField(planet->weather, sizeof planet->weather), "weather terminated");
         for (const char* mineral : planet->lithosphere)
             fuzzCheck(terminatedField(mineral, sizeof planet->lithosphere[0]), "lithosphere terminated");
-        delete planet;
     }
-    delete system;
-    grid.cells[index].system = nullptr;
+    releaseCell(grid.cells[index]);
 }
 
 }  // namespace

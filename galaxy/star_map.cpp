@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "core/data_file.h"
 #include "core/text_log.h"
@@ -34,9 +36,42 @@ int starClassIndex(const char* starClass) {
     return -1;
 }
 
+// Records handed out from blocks of many: a dense galaxy has hundreds of
+// thousands of them, each a heap allocation of its own otherwise. A released
+// record waits for the next request; blocks live as long as the process.
+template <typename Record>
+class RecordPool {
+public:
+    Record* take() {
+        if (!released_.empty()) {
+            Record* record = released_.back();
+            released_.pop_back();
+            *record = Record{};
+            return record;
+        }
+        if (used_ == kBlockRecords) {
+            blocks_.push_back(std::make_unique<Record[]>(kBlockRecords));  // zero-filled
+            used_ = 0;
+        }
+        return &blocks_.back()[used_++];
+    }
+    void release(Record* record) {
+        if (record) released_.push_back(record);
+    }
+
+private:
+    static constexpr size_t kBlockRecords = 4096;
+    std::vector<std::unique_ptr<Record[]>> blocks_;
+    size_t used_ = kBlockRecords;  // of the newest block
+    std::vector<Record*> released_;
+};
+
+RecordPool<StarSystem> systemPool;  // every StarSystem of the galaxy
+RecordPool<Planet> planetPool;      // every Planet of the galaxy
+
 void releaseSystem(StarSystem* system) {
-    for (Planet* planet : system->planets) delete planet;
-    delete system;
+    for (Planet* planet : system->planets) planetPool.release(planet);
+    systemPool.release(system);
 }
 
 __attribute__((format(printf, 1, 2))) void logLine(const char* format, ...) {
@@ -135,7 +170,7 @@ private:
         } else {
             counts_.stars++;
         }
-        system_ = new StarSystem{};
+        system_ = systemPool.take();
         system_->x = x;
         system_->y = y;
         cell.system = system_;
@@ -169,8 +204,8 @@ private:
             planet_ = &discardedPlanet;
             return;
         }
-        planet_ = new Planet{};
-        delete system_->planets[lane];
+        planet_ = planetPool.take();
+        planetPool.release(system_->planets[lane]);
         system_->planets[lane] = planet_;
         counts_.planets++;
     }
@@ -205,7 +240,7 @@ bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts
 
 bool loadStarMap(StarGrid& grid) {
     logDebug("Loading Starmap");
-    for (GridCell& cell : grid.cells) cell = GridCell{nullptr, nullptr};
+    for (GridCell& cell : grid.cells) cell = GridCell{nullptr};
     StarMapCounts counts{};
     bool read = readStarMapFile(grid, "Starmap.txt", &counts);
     if (!read) logLine("Starmap.txt %s", dataFileRefusal());
@@ -220,11 +255,13 @@ bool loadStarMap(StarGrid& grid) {
     return read;
 }
 
+void releaseCell(GridCell& cell) {
+    if (cell.system) releaseSystem(cell.system);
+    cell.system = nullptr;
+}
+
 void releaseStarMap(StarGrid& grid) {
-    for (GridCell& cell : grid.cells) {
-        if (cell.system) releaseSystem(cell.system);
-        cell.system = nullptr;
-    }
+    for (GridCell& cell : grid.cells) releaseCell(cell);
 }
 
 void planetPosition(int lane, int angle, const double* s, const double* c, double* px, double* py) {

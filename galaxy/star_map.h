@@ -9,8 +9,6 @@
 constexpr int kGalaxySize = 500;  // cells along each side
 constexpr int kLaneCount = 10;    // orbital lanes of a system
 
-struct ViewNode;
-
 struct Planet {
     int32_t angle;            // orbital angle, degrees 0..359; dealt on every system entry
     float massMantissa;       // read as an integer
@@ -37,13 +35,22 @@ struct StarSystem {
 };
 
 struct GridCell {
-    ViewNode* viewList;   // systems within five cells; null until the viewing tree is built
     StarSystem* system;   // null for an empty cell
+};
+
+constexpr int kViewColumnEntries = kGalaxySize + 1;  // rows 0..499 and the column's end
+
+// The viewing lists of all cells (galaxy/viewing_tree.h walks them); empty
+// until the viewing tree is built.
+struct ViewingLists {
+    std::vector<int16_t> rows;      // the occupied rows, column by column, each column rising
+    std::vector<int32_t> rowsFrom;  // [x * 501 + y]: index in rows of column x's first row >= y
 };
 
 // One flat array, column first: cell (x, y) is element x * 500 + y.
 struct StarGrid {
     std::vector<GridCell> cells = std::vector<GridCell>(kGalaxySize * kGalaxySize);
+    ViewingLists viewLists;
     // A cell outside the galaxy reads as empty, and what is written into it is
     // forgotten by the next call.
     GridCell& at(int x, int y) {
@@ -58,10 +65,10 @@ struct StarGrid {
 
 private:
     GridCell& outsideCell() const {
-        outside = GridCell{nullptr, nullptr};
+        outside = GridCell{nullptr};
         return outside;
     }
-    mutable GridCell outside{nullptr, nullptr};
+    mutable GridCell outside{nullptr};
 };
 
 constexpr int kStarClassCount = 10;
@@ -88,8 +95,10 @@ bool loadStarMap(StarGrid& grid);
 bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts = nullptr);
 
 // Empties every cell and releases its system and planets (the game never does;
-// tests and benchmarks that read many maps do). Leaves viewList alone.
+// tests and benchmarks that read many maps do). Leaves the viewing lists alone.
 void releaseStarMap(StarGrid& grid);
+// The same for one cell, for a caller that knows which cells it filled.
+void releaseCell(GridCell& cell);
 
 // The system cell of the planet on lane `lane` at `angle` degrees, in double
 // precision before truncation (the flight view uses these, the flight model

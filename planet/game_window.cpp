@@ -92,12 +92,19 @@ uint32_t* pixelRow(SDL_Surface* surface, int y) {
 int wrapInto(int value, int size) { return ((value % size) + size) % size; }
 
 // The shape of the globe, the same in every picture: the half width of each
-// row and, for each half width, the angle of each pixel across the row. The
-// arc cosines are worked out once instead of once a pixel in every frame.
+// row and, for each half width, where each pixel across the row falls on the
+// turn. A pixel's map column comes from trunc(shift + angle x 90 + 180), the
+// angle being an arc cosine; that is worked out once instead of once a pixel in
+// every frame, as the whole part of angle x 90 + 180, to which the shift (a
+// whole number) is then added. Where that sum lies so close to a whole number
+// that adding the shift first could round across it, the pixel keeps its angle
+// and is worked out in full.
 struct GlobeRows {
     int half[kGlobeSize];
+    uint16_t turn[kGlobeRadius + 1][2 * kGlobeRadius];  // [half][k + half]: trunc(angle x 90 + 180), or kExact
     double angles[kGlobeRadius + 1][2 * kGlobeRadius];  // [half][k + half]
 };
+constexpr uint16_t kExact = 0xFFFF;  // a turn too close to a whole number to be added to
 
 const GlobeRows& globeRows() {
     static GlobeRows rows;  // too large for the stack
@@ -111,7 +118,12 @@ const GlobeRows& globeRows() {
     for (int half = 1; half <= kGlobeRadius; half++) {
         for (int k = -half; k < half; k++) {
             // 3.14 rather than pi: the globe's pictures are defined with it.
-            rows.angles[half][k + half] = std::acos(static_cast<double>(k) / half) / 3.14;
+            const double angle = std::acos(static_cast<double>(k) / half) / 3.14;
+            rows.angles[half][k + half] = angle;
+            const double turn = angle * 180 / 2 + 180;
+            const double whole = std::floor(turn);
+            const bool nearWhole = turn - whole < 1e-9 || whole + 1 - turn < 1e-9;
+            rows.turn[half][k + half] = nearWhole ? kExact : static_cast<uint16_t>(whole);
         }
     }
     built = true;
@@ -158,9 +170,12 @@ SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme
     for (int r = 0; r < kGlobeSize; r++) {
         const int half = rows.half[r];
         const double* angles = rows.angles[half];
+        const uint16_t* turns = rows.turn[half];
         uint32_t* row = pixelRow(globe, r);
         for (int k = -half; k < half; k++) {
-            const int longitude = static_cast<int>(shift + angles[k + half] * 180 / 2 + 180) % 180;
+            const int turn = turns[k + half];
+            const int longitude = turn == kExact ? static_cast<int>(shift + angles[k + half] * 180 / 2 + 180) % 180
+                                                 : (shift + turn) % 180;
             row[kGlobeRadius + k] = ramp[map->at(kMapColumns - 1 - 2 * longitude, r)];
         }
     }

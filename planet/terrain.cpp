@@ -140,6 +140,43 @@ void runFirstPasses(int32_t seed, std::vector<uint8_t>& grid, int8_t* jitters) {
     runPass<255 / 8>(g, 128, jitters);
 }
 
+// Where the map samples the grid: column x reads grid row gridRow[x], and map
+// row y grid column v. The positions are accumulated in single precision on
+// purpose: a few cells read a different grid cell than x * 1.425 would give, and
+// the maps of the planets depend on it. The map rows are kept by the parity of
+// their grid column.
+struct SamplePlan {
+    struct Rows {
+        int count;
+        uint8_t y[kMapRows];   // map rows
+        uint16_t v[kMapRows];  // and the grid columns they read
+    };
+    uint16_t gridRow[kMapColumns];
+    Rows rows[2];  // [v & 1]
+};
+
+const SamplePlan& samplePlan() {
+    static const SamplePlan plan = [] {
+        SamplePlan made{};
+        float u = 0.0f;
+        for (int x = 0; x < kMapColumns; x++) {
+            made.gridRow[x] = static_cast<uint16_t>(u);
+            u += 1.425f;
+        }
+        float v = 0.0f;
+        for (int y = 0; y < kMapRows; y++) {
+            const int column = static_cast<int>(v);
+            SamplePlan::Rows& rows = made.rows[column & 1];
+            rows.y[rows.count] = static_cast<uint8_t>(y);
+            rows.v[rows.count] = static_cast<uint16_t>(column);
+            rows.count++;
+            v += 2.85f;
+        }
+        return made;
+    }();
+    return plan;
+}
+
 // Room for the draws of the last and largest pass; not cleared, every draw is
 // written before it is read.
 std::unique_ptr<int8_t[]> jitterRoom() { return std::unique_ptr<int8_t[]>(new int8_t[3 * kLastSquares * kLastSquares]); }
@@ -167,22 +204,25 @@ void generateTerrain(TerrainMap* map, int32_t seed) {
     drawJitters<kLastAmplitude>(jitters.get(), 3 * kLastSquares * kLastSquares);
     const Pass<const int8_t*> last(grid.data(), kLastSquares, jitters.get());
     last.makeCentres();
-    auto cell = [&](int u, int v) -> uint8_t {
-        const bool oddU = u & 1, oddV = v & 1;
-        if (oddU == oddV) return grid[u * kTerrainGridSize + v];
-        if (oddV) return last.farU((u / 2 + kLastSquares - 1) % kLastSquares, v / 2);
-        return last.farV(u / 2, (v / 2 + kLastSquares - 1) % kLastSquares);
-    };
-    // Accumulated in single precision on purpose: a few cells read a different grid
-    // cell than x * 1.425 would give, and the maps of the planets depend on it.
-    float u = 0.0f;
+    // The grid cells the map reads are the same for every planet; by the parity
+    // of their rows, each column's cells are read in two runs rather than
+    // choosing the way cell by cell.
+    const SamplePlan& plan = samplePlan();
+    const uint8_t* const g = grid.data();
     for (int x = 0; x < kMapColumns; x++) {
-        float v = 0.0f;
-        for (int y = 0; y < kMapRows; y++) {
-            map->at(x, y) = cell(static_cast<int>(u), static_cast<int>(v));
-            v += 2.85f;
+        const int u = plan.gridRow[x];
+        uint8_t* const column = &map->cells[x * kMapRows];
+        const uint8_t* const gridRow = g + u * kTerrainGridSize;
+        const SamplePlan::Rows& direct = plan.rows[u & 1];   // same parity as u: written before
+        const SamplePlan::Rows& edges = plan.rows[~u & 1];   // the other: an edge midpoint
+        for (int n = 0; n < direct.count; n++) column[direct.y[n]] = gridRow[direct.v[n]];
+        if (u & 1) {
+            for (int n = 0; n < edges.count; n++)
+                column[edges.y[n]] = last.farV(u / 2, (edges.v[n] / 2 + kLastSquares - 1) % kLastSquares);
+        } else {
+            const int square = (u / 2 + kLastSquares - 1) % kLastSquares;  // whose far u edge lies on row u
+            for (int n = 0; n < edges.count; n++) column[edges.y[n]] = last.farU(square, edges.v[n] / 2);
         }
-        u += 1.425f;
     }
 }
 
@@ -197,26 +237,36 @@ void smoothTerrain(TerrainMap* map) {
     constexpr int kPadded = kMapRows + 2 * kReach;  // a column with its wrapped rows above and below
     // 16 bits are enough (at most 126 x 255 before the rows above join in) and
     // let the weighing run eight rows at a time.
-    uint16_t pairSum[kPadded];
+    uint16_t pairSum[kReach][kPadded];  // [d - 1]: columns x - d and x + d added, row by row
+    // The kernel is also the same up and down, so the three pairs are first
+    // weighed into the four distinct row weights, [k][row] for the taps k and 6 - k.
+    uint16_t rowShare[kReach + 1][kPadded];
     uint16_t besideShare[kMapRows];
     auto cell = [map](int column, int paddedRow) {
         return int{map->cells[((column + kMapColumns) % kMapColumns) * kMapRows +
                               (paddedRow - kReach + kMapRows) % kMapRows]};
     };
     for (int x = 0; x < kMapColumns; x++) {
-        for (int y = 0; y < kMapRows; y++) besideShare[y] = 0;
         for (int d = 1; d <= kReach; d++) {
+            uint16_t* pairs = pairSum[d - 1];
             const uint8_t* left = &map->cells[((x - d + kMapColumns) % kMapColumns) * kMapRows];
             const uint8_t* right = &map->cells[((x + d) % kMapColumns) * kMapRows];
-            for (int i = 0; i < kReach; i++) pairSum[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
-            for (int y = 0; y < kMapRows; y++) pairSum[y + kReach] = static_cast<uint16_t>(left[y] + right[y]);
+            for (int i = 0; i < kReach; i++) pairs[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
+            for (int y = 0; y < kMapRows; y++) pairs[y + kReach] = static_cast<uint16_t>(left[y] + right[y]);
             for (int i = kMapRows + kReach; i < kPadded; i++)
-                pairSum[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
-            const int* weights = kSmoothKernel[kReach + d];
-            for (int k = 0; k <= 2 * kReach; k++) {
-                const uint16_t weight = static_cast<uint16_t>(weights[k]);
-                for (int y = 0; y < kMapRows; y++) besideShare[y] = static_cast<uint16_t>(besideShare[y] + weight * pairSum[y + k]);
-            }
+                pairs[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
+        }
+        for (int k = 0; k <= kReach; k++) {
+            const uint16_t near = static_cast<uint16_t>(kSmoothKernel[kReach + 1][k]);
+            const uint16_t middle = static_cast<uint16_t>(kSmoothKernel[kReach + 2][k]);
+            const uint16_t far = static_cast<uint16_t>(kSmoothKernel[kReach + 3][k]);
+            for (int i = 0; i < kPadded; i++)
+                rowShare[k][i] = static_cast<uint16_t>(near * pairSum[0][i] + middle * pairSum[1][i] + far * pairSum[2][i]);
+        }
+        for (int y = 0; y < kMapRows; y++) {
+            besideShare[y] = static_cast<uint16_t>(rowShare[0][y] + rowShare[0][y + 6] + rowShare[1][y + 1] +
+                                                   rowShare[1][y + 5] + rowShare[2][y + 2] + rowShare[2][y + 4] +
+                                                   rowShare[3][y + 3]);
         }
         uint8_t* own = &map->cells[x * kMapRows];
         const int* weights = kSmoothKernel[kReach];

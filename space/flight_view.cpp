@@ -60,11 +60,11 @@ void drawInterstellarStars(SDL_Surface* view, StarGrid& grid, int galaxyOffsetX,
                            StarImageSource imageOf) {
     const int cx = galaxyOffsetX / kCellPixels, cy = galaxyOffsetY / kCellPixels;
     const int rx = galaxyOffsetX % kCellPixels, ry = galaxyOffsetY % kCellPixels;
-    for (const ViewNode* node = grid.at(cx, cy).viewList; node; node = node->next) {
-        const StarSystem* system = grid.at(node->x, node->y).system;
+    for (const ViewNode node : viewList(grid, cx, cy)) {
+        const StarSystem* system = grid.at(node.x, node.y).system;
         if (!system) continue;
-        const int left = (node->x - cx + 5) * kCellPixels - rx;
-        const int top = 501 - (node->y - cy + 6) * kCellPixels + ry;
+        const int left = (node.x - cx + 5) * kCellPixels - rx;
+        const int top = 501 - (node.y - cy + 6) * kCellPixels + ry;
         blitAt(imageOf(system->starClass), view, left, top);
     }
 }

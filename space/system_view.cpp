@@ -96,11 +96,14 @@ void enterSystem(StarSystem* system) {
     // One map, reused by every planet: it is too large for the stack.
     auto map = std::make_unique<TerrainMap>();
     char line[100];
+    // Every line is drawn into the strip as it comes, but the screen is shown once.
+    holdLogPresents();
     for (int n = 0; n < found; n++) {
         snprintf(line, sizeof line, "Planet detected at lane: %d", lanes[n]);
         logMessage(line);
         buildPlanetImages(system->planets[lanes[n]], map.get());
     }
+    releaseLogPresents();
     systemPulse = 0;
     systemPulseRising = 1;
 }

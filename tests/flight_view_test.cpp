@@ -48,11 +48,10 @@ int countLit(SDL_Surface* surface) {
     return lit;
 }
 
-// A galaxy with a few systems and a hand-made viewList for the ship's cell.
+// A galaxy with a few systems near the ship's cell and its viewing lists.
 struct FlightViewTest : testing::Test {
     std::unique_ptr<StarGrid> grid = std::make_unique<StarGrid>();
     std::vector<std::unique_ptr<StarSystem>> systems;
-    std::vector<std::unique_ptr<ViewNode>> nodes;
 
     void SetUp() override {
         resetGame();
@@ -74,12 +73,10 @@ struct FlightViewTest : testing::Test {
         strcpy(system->starClass, starClass);
         grid->at(x, y).system = system;
     }
-    // The list order is the caller's; the view must draw whatever the list names.
-    void listNear(int cellX, int cellY, int x, int y) {
-        nodes.push_back(std::make_unique<ViewNode>(ViewNode{x, y, nullptr}));
-        ViewNode** end = &grid->at(cellX, cellY).viewList;
-        while (*end) end = &(*end)->next;
-        *end = nodes.back().get();
+    // The lists of the systems placed so far.
+    void buildLists() {
+        freeViewingTree(*grid);
+        buildViewingTree(*grid);
     }
 };
 
@@ -108,8 +105,8 @@ TEST_F(FlightViewTest, PlacesNearbySystemsAroundTheShipsExactPosition) {
         grid = std::make_unique<StarGrid>();
         for (const Placement& star : c.stars) {
             placeSystem(star.cellX, star.cellY, star.starClass);
-            listNear(c.offsetX / 50, c.offsetY / 50, star.cellX, star.cellY);
         }
+        buildLists();
         SDL_Surface* view = makeSurface(500, 500);
         drawInterstellarStars(view, *grid, c.offsetX, c.offsetY, testStarPicture);
         for (const Placement& star : c.stars) {
@@ -129,7 +126,7 @@ TEST_F(FlightViewTest, PlacesNearbySystemsAroundTheShipsExactPosition) {
 
 TEST_F(FlightViewTest, SystemFiveCellsEastWithNoRemainderIsOutOfView) {
     placeSystem(5, 0, "G");
-    listNear(0, 0, 5, 0);
+    buildLists();
     SDL_Surface* view = makeSurface(500, 500);
     drawInterstellarStars(view, *grid, 0, 0, testStarPicture);
     EXPECT_EQ(countLit(view), 0);
@@ -144,7 +141,7 @@ TEST_F(FlightViewTest, DrawsStarfieldFirstAndTheShipImageOfTheHeading) {
     addStar(10, 10, 128, 200, 100, 50);
     addStar(228, 228, 128, 9, 9, 9);  // under the ship
     placeSystem(0, 0, "G");
-    listNear(0, 0, 0, 0);
+    buildLists();
     struct HeadingCase {
         const char* name;
         int heading;

@@ -80,7 +80,7 @@ TEST_F(ShippedGalaxy, FillsTheWholeGridInClusters) {
     double neighbours = 0;
     for (const GridCell& cell : grid->cells)
         if (cell.system)
-            for (const ViewNode* node = cell.viewList; node; node = node->next) neighbours++;
+            for ([[maybe_unused]] const ViewNode node : viewList(*grid, cell.system->x, cell.system->y)) neighbours++;
     freeViewingTree(*grid);
     double even = 121.0 * counts.stars / (kGalaxySize * kGalaxySize);
     EXPECT_GT(neighbours / counts.stars, 3 * even);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "galaxy/star_map.h"
+#include "galaxy/viewing_tree.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -239,6 +240,7 @@ TEST(StarGrid, ACellOutsideTheGalaxyReadsAsEmptyAndForgetsWhatIsWrittenIntoIt) {
     StarSystem system{};
     grid->at(0, 0).system = &system;
     grid->at(499, 499).system = &system;
+    buildViewingTree(*grid);
     struct Case { const char* name; int x, y; };
     const Case cases[] = {{"left of column 0", -1, 0},   {"below row 0", 0, -1},     {"column 500", 500, 0},
                           {"row 500", 499, 500},         {"the empty save's cell", -6, -6},
@@ -246,7 +248,7 @@ TEST(StarGrid, ACellOutsideTheGalaxyReadsAsEmptyAndForgetsWhatIsWrittenIntoIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(grid->at(c.x, c.y).system, nullptr);
-        EXPECT_EQ(grid->at(c.x, c.y).viewList, nullptr);
+        EXPECT_TRUE(viewList(*grid, c.x, c.y).empty());
         grid->at(c.x, c.y).system = &system;
         EXPECT_EQ(grid->at(c.x, c.y).system, nullptr) << "written outside, forgotten";
         const StarGrid& seen = *grid;
@@ -254,6 +256,7 @@ TEST(StarGrid, ACellOutsideTheGalaxyReadsAsEmptyAndForgetsWhatIsWrittenIntoIt) {
     }
     EXPECT_EQ(grid->at(0, 0).system, &system) << "the corners are inside";
     EXPECT_EQ(grid->at(499, 499).system, &system);
+    EXPECT_FALSE(viewList(*grid, 499, 499).empty());
     grid->at(0, 0).system = grid->at(499, 499).system = nullptr;
 }
 

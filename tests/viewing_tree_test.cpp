@@ -21,7 +21,7 @@ struct TreeGrid {
     ~TreeGrid() { freeViewingTree(*grid); }
     std::vector<std::pair<int, int>> list(int x, int y) const {
         std::vector<std::pair<int, int>> nodes;
-        for (const ViewNode* node = grid->at(x, y).viewList; node; node = node->next) nodes.push_back({node->x, node->y});
+        for (const ViewNode node : viewList(*grid, x, y)) nodes.push_back({node.x, node.y});
         return nodes;
     }
     // How many lists are not empty, and whether each of them is exactly the one
@@ -31,10 +31,10 @@ struct TreeGrid {
         *alone = true;
         for (int cx = 0; cx < kGalaxySize; cx++) {
             for (int cy = 0; cy < kGalaxySize; cy++) {
-                const ViewNode* node = grid->at(cx, cy).viewList;
-                if (!node) continue;
+                const std::vector<std::pair<int, int>> nodes = list(cx, cy);
+                if (nodes.empty()) continue;
                 lists++;
-                bool only = node->x == x && node->y == y && !node->next;
+                bool only = nodes.size() == 1 && nodes[0] == std::make_pair(x, y);
                 if (!only || std::abs(cx - x) > 5 || std::abs(cy - y) > 5) *alone = false;
             }
         }
@@ -44,9 +44,16 @@ struct TreeGrid {
 
 }  // namespace
 
-TEST(ViewingTree, EmptyGalaxyKeepsEveryListNull) {
+TEST(ViewingTree, EveryListIsEmptyInAnEmptyGalaxyAndBeforeTheBuild) {
     TreeGrid tree({});
-    for (const GridCell& cell : tree.grid->cells) ASSERT_EQ(cell.viewList, nullptr);
+    auto unbuilt = std::make_unique<StarGrid>();
+    unbuilt->at(250, 250).system = &tree.record;
+    for (int x = 0; x < kGalaxySize; x++) {
+        for (int y = 0; y < kGalaxySize; y++) {
+            ASSERT_TRUE(viewList(*tree.grid, x, y).empty()) << x << ", " << y;
+            ASSERT_TRUE(viewList(*unbuilt, x, y).empty()) << x << ", " << y;
+        }
+    }
 }
 
 TEST(ViewingTree, ASystemStandsInTheListsOfItsSquareOnly) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -122,12 +123,34 @@ int glyphColumns(SDL_Surface* glyph, int style) {
 
 }  // namespace
 
-SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, int red, int green, int blue) {
+namespace {
+
+// The whole font file, read once for the 17 entries: FreeType reads a font
+// from a file in small seeks and reads, thousands of system calls per entry.
+std::vector<unsigned char> readFontFile(const char* fileName) {
+    std::vector<unsigned char> bytes;
+    FILE* file = fopen(fileName, "rb");
+    if (!file) return bytes;
+    unsigned char block[65536];
+    size_t got;
+    while ((got = fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + got);
+    if (ferror(file)) bytes.clear();
+    fclose(file);
+    return bytes;
+}
+
+// The charset image of one entry, with the font opened from `fileBytes` when
+// they hold the file and from the file itself when they are empty.
+SDL_Surface* renderCharsetFrom(const std::vector<unsigned char>& fileBytes, const char* fileName, int style,
+                               int pointSize, int red, int green, int blue) {
     if (TTF_Init() < 0) {
         fprintf(stderr, "Error: couldn't initialize TTF: %s\n", SDL_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(fileName, pointSize);
+    TTF_Font* font = fileBytes.empty()
+                         ? TTF_OpenFont(fileName, pointSize)
+                         : TTF_OpenFontRW(SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size())),
+                                          1, pointSize);
     if (!font) {
         fprintf(stderr, "Error: couldn't load %d pt font from %s: %s\n", pointSize, fileName, SDL_GetError());
         return nullptr;
@@ -185,11 +208,19 @@ SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, 
     return image;
 }
 
+}  // namespace
+
+SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, int red, int green, int blue) {
+    return renderCharsetFrom({}, fileName, style, pointSize, red, green, blue);
+}
+
 FontSet* buildFontSet() {
     FontSet* set = new FontSet{};
+    // Empty when the file cannot be read; each entry then reports it as before.
+    const std::vector<unsigned char> fileBytes = readFontFile(kFontFile);
     for (const FontEntry& entry : kFontEntries) {
-        SDL_Surface* image = renderCharsetImage(kFontFile, entry.style, entry.pointSize, entry.red, entry.green,
-                                                entry.blue);
+        SDL_Surface* image = renderCharsetFrom(fileBytes, kFontFile, entry.style, entry.pointSize, entry.red,
+                                               entry.green, entry.blue);
         // Without its fonts the game cannot show a single word; the reason is already printed.
         if (!image) exit(1);
         BFont* font = NewFont(image);
