@@ -2,10 +2,13 @@
 
 #include <SDL_gfxPrimitives.h>
 
+#include <cstring>
+
 #include "core/data_file.h"
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_part.h"
 
 namespace {
 
@@ -25,6 +28,17 @@ int32_t consoleScroll = 0;            // lines back from the newest, shared by b
 SDL_Surface* consoleScreen = nullptr; // the window surface both logs draw onto
 int32_t consoleFullScreen = 0;        // 1: present with SDL_Flip
 FontSet* uiFonts = nullptr;             // the shared fonts, kept from either init
+
+// The lines an overlay's surface shows, so that it is drawn again only when they change.
+struct OverlayText {
+    const SDL_Surface* surface = nullptr;  // null: nothing drawn yet
+    const FontSet* fonts = nullptr;
+    int count = 0;
+    char lines[kOverlayLines][kLogLineLength];
+};
+OverlayText debugOverlayText;           // what consoleSurface shows
+OverlayText messageOverlayText;         // what messageOverlay shows
+SDL_Surface* messageOverlay = nullptr;  // the expanded message log, kept between draws
 
 void clearLog(TextLog* log) {
     for (auto& line : log->lines) line[0] = 0;
@@ -49,6 +63,25 @@ void printLines(SDL_Surface* surface, const TextLog* log, int scroll, int maxLin
         SelectFont(uiFonts->fonts[font]);
         PrintAt(surface, x, firstY - n * step, "%s", line);
     }
+}
+
+// Whether `surface` already shows the overlay's lines of `log`; if not, notes them
+// as shown, for the caller draws them now. The overlays' drawing leaves
+// Font12White selected whenever it prints a line, and so does a skipped one.
+bool overlayShows(OverlayText* shown, const SDL_Surface* surface, const TextLog* log) {
+    int lines[kOverlayLines];
+    const int count = walkFromNewest(log, consoleScroll, kOverlayLines, lines);
+    bool same = shown->surface == surface && shown->fonts == uiFonts && shown->count == count;
+    for (int n = 0; n < count && same; n++) same = strcmp(shown->lines[n], log->lines[lines[n]]) == 0;
+    if (same) {
+        if (count > 0) SelectFont(uiFonts->fonts[Font12White]);
+        return true;
+    }
+    shown->surface = surface;
+    shown->fonts = uiFonts;
+    shown->count = count;
+    for (int n = 0; n < count; n++) copyText(shown->lines[n], kLogLineLength, log->lines[lines[n]]);
+    return false;
 }
 
 void printOverlay(SDL_Surface* surface, const TextLog* log) {
@@ -104,6 +137,21 @@ void blitConsoleAt(SDL_Surface* surface, int x, int y) {
     SDL_UnlockSurface(screen);
 }
 
+// The expanded message log: its surface is kept and drawn again only when its lines change.
+void drawMessageOverlay() {
+    if (!messageOverlay) {
+        messageOverlay = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 32, 0, 0, 0, 0);
+        if (!messageOverlay) return;
+    }
+    if (!overlayShows(&messageOverlayText, messageOverlay, messageLog)) {
+        SDL_FillRect(messageOverlay, nullptr, 0);
+        drawFadeFrame(messageOverlay, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 0, kOverlayMargin);
+        printOverlay(messageOverlay, messageLog);
+    }
+    copySurface(messageOverlay, consoleScreen, kOverlayX, kOverlayY);
+    SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
+}
+
 }  // namespace
 
 int walkFromNewest(const TextLog* log, int scroll, int maxLines, int* shown) {
@@ -124,6 +172,7 @@ void initDebugConsole(TextLog* log, FontSet* fonts, SDL_Surface* screen, int32_t
     uiFonts = fonts;
     consoleScroll = 0;
     clearLog(log);
+    debugOverlayText.surface = nullptr;
     log->consoleSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 16, 0, 0, 0, 0);
 }
 
@@ -149,9 +198,11 @@ void hideDebugConsole() {
 void drawDebugConsole() {
     if (!debugLog) return;
     SDL_Surface* surface = debugLog->consoleSurface;
-    boxRGBA(surface, 0, 0, kOverlayWidth, kOverlayHeight, 0, 0, 0, 255);
-    drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
-    printOverlay(surface, debugLog);
+    if (!overlayShows(&debugOverlayText, surface, debugLog)) {
+        boxRGBA(surface, 0, 0, kOverlayWidth, kOverlayHeight, 0, 0, 0, 255);
+        drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
+        printOverlay(surface, debugLog);
+    }
     blitConsoleAt(surface, kOverlayX, kOverlayY);
     if (consoleFullScreen == 1)
         SDL_Flip(consoleScreen);
@@ -186,11 +237,8 @@ void drawMessageLog() {
     SDL_Surface* surface;
     int x, y;
     if (messageLog->visible) {
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 32, 0, 0, 0, 0);
-        drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 0, kOverlayMargin);
-        printOverlay(surface, messageLog);
-        x = kOverlayX;
-        y = kOverlayY;
+        drawMessageOverlay();
+        return;
     } else {
         surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kStripWidth, kStripHeight, 32, 0, 0, 0, 0);
         // Strip lines are spaced like the overlays' although drawn smaller.
