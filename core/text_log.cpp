@@ -39,6 +39,8 @@ struct OverlayText {
 OverlayText debugOverlayText;           // what consoleSurface shows
 OverlayText messageOverlayText;         // what messageOverlay shows
 SDL_Surface* messageOverlay = nullptr;  // the expanded message log, kept between draws
+SDL_Surface* consoleWide = nullptr;     // consoleSurface widened to 32 bits
+bool consoleWideCurrent = false;        // consoleWide shows what consoleSurface shows
 
 void clearLog(TextLog* log) {
     for (auto& line : log->lines) line[0] = 0;
@@ -113,17 +115,13 @@ bool hasMasks(const SDL_PixelFormat* format, int bits, Uint32 red, Uint32 green,
 // general blit makes of it (each channel shifted up, no alpha). SDL takes a
 // slow path for this pair of formats that costs more than a whole frame's work.
 // Other screens, or a console that does not fit, go through SDL_BlitSurface.
-void blitConsoleAt(SDL_Surface* surface, int x, int y) {
-    SDL_Surface* screen = consoleScreen;
+void blitConsoleAt(SDL_Surface* surface, SDL_Surface* screen, int x, int y) {
     const bool fits = x >= 0 && y >= 0 && x + surface->w <= screen->w && y + surface->h <= screen->h;
     if (!fits || (screen->flags & SDL_HWSURFACE) || !hasMasks(surface->format, 16, 0xF800, 0x07E0, 0x001F) ||
         !hasMasks(screen->format, 32, 0x00FF0000, 0x0000FF00, 0x000000FF) || (surface->flags & SDL_SRCCOLORKEY) ||
-        (surface->flags & SDL_SRCALPHA)) {
-        blitAt(surface, x, y);
-        return;
-    }
-    if (SDL_LockSurface(screen) != 0) {
-        blitAt(surface, x, y);
+        (surface->flags & SDL_SRCALPHA) || SDL_LockSurface(screen) != 0) {
+        SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        SDL_BlitSurface(surface, nullptr, screen, &place);
         return;
     }
     SDL_LockSurface(surface);
@@ -135,6 +133,25 @@ void blitConsoleAt(SDL_Surface* surface, int x, int y) {
     }
     SDL_UnlockSurface(surface);
     SDL_UnlockSurface(screen);
+}
+
+// The console widened to 32 bits is kept as well, and copied while the screen
+// is a plain 32-bit one; any other screen gets the console blitted as it is.
+void showConsole(SDL_Surface* surface, bool redrawn) {
+    if (redrawn) consoleWideCurrent = false;
+    const bool plainScreen = hasMasks(consoleScreen->format, 32, 0x00FF0000, 0x0000FF00, 0x000000FF) &&
+                             !(consoleScreen->flags & SDL_HWSURFACE);
+    if (plainScreen && !consoleWide) {
+        consoleWide = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 32, 0x00FF0000, 0x0000FF00,
+                                           0x000000FF, 0);
+    }
+    if (!plainScreen || !consoleWide) {
+        blitConsoleAt(surface, consoleScreen, kOverlayX, kOverlayY);
+        return;
+    }
+    if (!consoleWideCurrent) blitConsoleAt(surface, consoleWide, 0, 0);
+    consoleWideCurrent = true;
+    copySurface(consoleWide, consoleScreen, kOverlayX, kOverlayY);
 }
 
 // The expanded message log: its surface is kept and drawn again only when its lines change.
@@ -198,12 +215,13 @@ void hideDebugConsole() {
 void drawDebugConsole() {
     if (!debugLog) return;
     SDL_Surface* surface = debugLog->consoleSurface;
-    if (!overlayShows(&debugOverlayText, surface, debugLog)) {
+    const bool redrawn = !overlayShows(&debugOverlayText, surface, debugLog);
+    if (redrawn) {
         boxRGBA(surface, 0, 0, kOverlayWidth, kOverlayHeight, 0, 0, 0, 255);
         drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
         printOverlay(surface, debugLog);
     }
-    blitConsoleAt(surface, kOverlayX, kOverlayY);
+    showConsole(surface, redrawn);
     if (consoleFullScreen == 1)
         SDL_Flip(consoleScreen);
     else

@@ -46,7 +46,13 @@ SDL_Surface* beginScreenPart(ScreenPart* part, SDL_Surface* target, int x, int y
     part->targetPixels = target->pixels;
     part->x = x;
     part->y = y;
-    if (part->surface && (clear || !part->shared)) SDL_FillRect(part->surface, nullptr, 0);
+    if (part->shared && clear) {
+        // Black rows set as bytes: SDL_FillRect fills word by word, several times slower.
+        Uint8* row = static_cast<Uint8*>(part->surface->pixels);
+        for (int r = 0; r < height; r++) memset(row + r * part->surface->pitch, 0, static_cast<size_t>(width) * 4);
+    } else if (part->surface && !part->shared) {
+        SDL_FillRect(part->surface, nullptr, 0);
+    }
     return part->surface;
 }
 
