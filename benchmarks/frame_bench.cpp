@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "galaxy/minerals.h"
 #include "space/system_view.h"
 #include "ui/command_window.h"
+#include "ui/screen_part.h"
 
 namespace {
 
@@ -151,6 +153,38 @@ FRAME_BENCHMARK(starmap_window, Interstellar, StarmapWindow);
 FRAME_BENCHMARK(ship_config_window, Interstellar, ShipConfigWindow);
 FRAME_BENCHMARK(debug_console, InSystem, DebugConsole);
 FRAME_BENCHMARK(message_log_overlay, InSystem, MessageLog);
+
+// The least a frame can cost on this machine, measured beside the frames in the
+// same run: a whole screen copied in, the screen filled black (as bytes, the
+// fastest fill there is), and one present.
+void BM_FrameFloor(benchmark::State& state) {
+    startOnce();
+    SDL_Surface* screen = game.screen;
+    const SDL_PixelFormat* f = screen->format;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+    if (!picture) {
+        state.SkipWithError("no surface");
+        return;
+    }
+    SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 32, 64, 96));
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        copySurface(picture, screen, 0, 0);
+        auto* row = static_cast<uint8_t*>(screen->pixels);
+        for (int y = 0; y < screen->h; y++) memset(row + y * screen->pitch, 0, static_cast<size_t>(screen->w) * 4);
+        SDL_UpdateRect(screen, 0, 0, 0, 0);
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        frameMs.push_back(took.count() * 1000.0);
+    }
+    SDL_FreeSurface(picture);
+    std::sort(frameMs.begin(), frameMs.end());
+    if (!frameMs.empty()) state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+    redrawAll();
+}
+BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Start-up to the first frame in a fresh process (the benchmark binary run again
 // with --startup-child): wall time from the fork to the child's exit, and the

@@ -2,10 +2,13 @@
 
 #include <SDL_gfxPrimitives.h>
 
+#include <cstring>
+
 #include "core/data_file.h"
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_part.h"
 
 namespace {
 
@@ -42,6 +45,19 @@ void (*loadingEvents)() = nullptr;      // start-up's event check while loading;
 bool loadingLineWaiting = false;        // a line logged while loading and not yet presented
 Uint32 lastLoadingPresent = 0;          // SDL_GetTicks of the latest loading present
 
+// The lines an overlay's surface shows, so that it is drawn again only when they change.
+struct OverlayText {
+    const SDL_Surface* surface = nullptr;  // null: nothing drawn yet
+    const FontSet* fonts = nullptr;
+    int count = 0;
+    char lines[kOverlayLines][kLogLineLength];
+};
+OverlayText debugOverlayText;           // what consoleSurface shows
+OverlayText messageOverlayText;         // what messageOverlay shows
+SDL_Surface* messageOverlay = nullptr;  // the expanded message log, kept between draws
+SDL_Surface* consoleWide = nullptr;     // consoleSurface widened to 32 bits
+bool consoleWideCurrent = false;        // consoleWide shows what consoleSurface shows
+
 void clearLog(TextLog* log) {
     for (auto& line : log->lines) line[0] = 0;
     log->nextLine = 0;
@@ -69,6 +85,25 @@ void printLines(SDL_Surface* surface, const TextLog* log, int scroll, int maxLin
         SelectFont(uiFonts->fonts[font]);
         PrintAt(surface, x, y, "%s", line);
     }
+}
+
+// Whether `surface` already shows the overlay's lines of `log`; if not, notes them
+// as shown, for the caller draws them now. The overlays' drawing leaves
+// Font12White selected whenever it prints a line, and so does a skipped one.
+bool overlayShows(OverlayText* shown, const SDL_Surface* surface, const TextLog* log) {
+    int lines[kOverlayLines];
+    const int count = walkFromNewest(log, consoleScroll, kOverlayLines, lines);
+    bool same = shown->surface == surface && shown->fonts == uiFonts && shown->count == count;
+    for (int n = 0; n < count && same; n++) same = strcmp(shown->lines[n], log->lines[lines[n]]) == 0;
+    if (same) {
+        if (count > 0) SelectFont(uiFonts->fonts[Font12White]);
+        return true;
+    }
+    shown->surface = surface;
+    shown->fonts = uiFonts;
+    shown->count = count;
+    for (int n = 0; n < count; n++) copyText(shown->lines[n], kLogLineLength, log->lines[lines[n]]);
+    return false;
 }
 
 void printOverlay(SDL_Surface* surface, const TextLog* log) {
@@ -100,17 +135,13 @@ bool hasMasks(const SDL_PixelFormat* format, int bits, Uint32 red, Uint32 green,
 // general blit makes of it (each channel shifted up, no alpha). SDL takes a
 // slow path for this pair of formats that costs more than a whole frame's work.
 // Other screens, or a console that does not fit, go through SDL_BlitSurface.
-void blitConsoleAt(SDL_Surface* surface, int x, int y) {
-    SDL_Surface* screen = consoleScreen;
+void blitConsoleAt(SDL_Surface* surface, SDL_Surface* screen, int x, int y) {
     const bool fits = x >= 0 && y >= 0 && x + surface->w <= screen->w && y + surface->h <= screen->h;
     if (!fits || (screen->flags & SDL_HWSURFACE) || !hasMasks(surface->format, 16, 0xF800, 0x07E0, 0x001F) ||
         !hasMasks(screen->format, 32, 0x00FF0000, 0x0000FF00, 0x000000FF) || (surface->flags & SDL_SRCCOLORKEY) ||
-        (surface->flags & SDL_SRCALPHA)) {
-        blitAt(surface, x, y);
-        return;
-    }
-    if (SDL_LockSurface(screen) != 0) {
-        blitAt(surface, x, y);
+        (surface->flags & SDL_SRCALPHA) || SDL_LockSurface(screen) != 0) {
+        SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        SDL_BlitSurface(surface, nullptr, screen, &place);
         return;
     }
     SDL_LockSurface(surface);
@@ -122,6 +153,40 @@ void blitConsoleAt(SDL_Surface* surface, int x, int y) {
     }
     SDL_UnlockSurface(surface);
     SDL_UnlockSurface(screen);
+}
+
+// The console widened to 32 bits is kept as well, and copied while the screen
+// is a plain 32-bit one; any other screen gets the console blitted as it is.
+void showConsole(SDL_Surface* surface, bool redrawn) {
+    if (redrawn) consoleWideCurrent = false;
+    const bool plainScreen = hasMasks(consoleScreen->format, 32, 0x00FF0000, 0x0000FF00, 0x000000FF) &&
+                             !(consoleScreen->flags & SDL_HWSURFACE);
+    if (plainScreen && !consoleWide) {
+        consoleWide = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 32, 0x00FF0000, 0x0000FF00,
+                                           0x000000FF, 0);
+    }
+    if (!plainScreen || !consoleWide) {
+        blitConsoleAt(surface, consoleScreen, kOverlayX, kOverlayY);
+        return;
+    }
+    if (!consoleWideCurrent) blitConsoleAt(surface, consoleWide, 0, 0);
+    consoleWideCurrent = true;
+    copySurface(consoleWide, consoleScreen, kOverlayX, kOverlayY);
+}
+
+// The expanded message log: its surface is kept and drawn again only when its lines change.
+void drawMessageOverlay() {
+    if (!messageOverlay) {
+        messageOverlay = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 32, 0, 0, 0, 0);
+        if (!messageOverlay) return;
+    }
+    if (!overlayShows(&messageOverlayText, messageOverlay, messageLog)) {
+        SDL_FillRect(messageOverlay, nullptr, 0);
+        drawFadeFrame(messageOverlay, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 0, kOverlayMargin);
+        printOverlay(messageOverlay, messageLog);
+    }
+    copySurface(messageOverlay, consoleScreen, kOverlayX, kOverlayY);
+    if (!presentLater(false)) SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
 }
 
 }  // namespace
@@ -144,6 +209,7 @@ void initDebugConsole(TextLog* log, FontSet* fonts, SDL_Surface* screen, int32_t
     uiFonts = fonts;
     consoleScroll = 0;
     clearLog(log);
+    debugOverlayText.surface = nullptr;
     log->consoleSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 16, 0, 0, 0, 0);
 }
 
@@ -198,10 +264,13 @@ void hideDebugConsole() {
 void drawDebugConsole() {
     if (!debugLog) return;
     SDL_Surface* surface = debugLog->consoleSurface;
-    boxRGBA(surface, 0, 0, kOverlayWidth, kOverlayHeight, 0, 0, 0, 255);
-    drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
-    printOverlay(surface, debugLog);
-    blitConsoleAt(surface, kOverlayX, kOverlayY);
+    const bool redrawn = !overlayShows(&debugOverlayText, surface, debugLog);
+    if (redrawn) {
+        boxRGBA(surface, 0, 0, kOverlayWidth, kOverlayHeight, 0, 0, 0, 255);
+        drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
+        printOverlay(surface, debugLog);
+    }
+    showConsole(surface, redrawn);
     if (presentLater(consoleFullScreen == 1)) return;
     if (consoleFullScreen == 1)
         SDL_Flip(consoleScreen);
@@ -233,24 +302,16 @@ void collapseMessageLog() {
 
 void drawMessageLog() {
     if (!messageLog) return;
-    SDL_Surface* surface;
-    int x, y;
     if (messageLog->visible) {
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kOverlayWidth, kOverlayHeight, 32, 0, 0, 0, 0);
-        drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 0, kOverlayMargin);
-        printOverlay(surface, messageLog);
-        x = kOverlayX;
-        y = kOverlayY;
-    } else {
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kStripWidth, kStripHeight, 32, 0, 0, 0, 0);
-        // Strip lines are spaced like the overlays' although drawn smaller.
-        printLines(surface, messageLog, 0, kStripLines, 0, kStripHeight - uiFonts->heights[Font10White],
-                   uiFonts->heights[Font12White], Font10White, true);
-        SelectFont(uiFonts->fonts[Font12White]);
-        x = kStripX;
-        y = kStripY;
+        drawMessageOverlay();
+        return;
     }
-    blitAt(surface, x, y);
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kStripWidth, kStripHeight, 32, 0, 0, 0, 0);
+    // Strip lines are spaced like the overlays' although drawn smaller.
+    printLines(surface, messageLog, 0, kStripLines, 0, kStripHeight - uiFonts->heights[Font10White],
+               uiFonts->heights[Font12White], Font10White, true);
+    SelectFont(uiFonts->fonts[Font12White]);
+    blitAt(surface, kStripX, kStripY);
     if (!presentLater(false)) SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
     SDL_FreeSurface(surface);
 }

@@ -15,6 +15,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/pictures.h"
+#include "ui/screen_part.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ HotSpot* powerPlantHover;
 HotSpot* mountHover[kMaxHardPoints];
 int32_t lastPointerX, lastPointerY;        // latest mouse motion
 int32_t selectedComponent;                 // 0..13, see getSelectedComponent
+// The background, frame and picture, which never change: drawn once for the
+// picture and the screen format in use, then copied.
+SDL_Surface* configLayer;
+bool layerCurrent;                         // the layer holds the picture loaded last
 
 // The marks of component `id` (1..13); null for the ship or before a ship is loaded.
 HotSpot* componentSpots(int id) {
@@ -160,6 +165,42 @@ void drawComponentPanel(SDL_Surface* target) {
     rectangleColor(target, kPanelX, 50, 790, 70, kLeaderRed);
 }
 
+void drawLayer(SDL_Surface* target) {
+    boxRGBA(target, 0, 0, 800, 600, 0, 0, 0, 255);
+    drawFadeFrame(target, 0, 0, 799, 599, 128, 128, 255, 5);
+    if (largeShipImage) {
+        SDL_Rect at = largeShipImagePos;
+        SDL_BlitSurface(largeShipImage, nullptr, target, &at);
+    }
+}
+
+bool sameFormat(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+    return a->BitsPerPixel == b->BitsPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+           a->Bmask == b->Bmask && a->Amask == b->Amask;
+}
+
+// The layer for this target: copied where it can be, else drawn as it always was.
+void drawUnchangingLayer(SDL_Surface* target) {
+    // The layer covers the whole of a screen-sized target; anything else is drawn on.
+    if (target->w != kScreenWidth || target->h != kScreenHeight) {
+        drawLayer(target);
+        return;
+    }
+    if (!layerCurrent || !configLayer || !sameFormat(configLayer->format, target->format)) {
+        if (configLayer) SDL_FreeSurface(configLayer);
+        const SDL_PixelFormat* f = target->format;
+        configLayer = SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, f->BitsPerPixel, f->Rmask,
+                                           f->Gmask, f->Bmask, f->Amask);
+        if (!configLayer) {
+            drawLayer(target);
+            return;
+        }
+        drawLayer(configLayer);
+        layerCurrent = true;
+    }
+    copySurface(configLayer, target, 0, 0);
+}
+
 }  // namespace
 
 void initShipConfigWindow(FontSet* fonts) {
@@ -167,11 +208,13 @@ void initShipConfigWindow(FontSet* fonts) {
     initButton(&closeButton, 30, 20, 760, 10, " X ");
     largeShipImagePos.x = kPictureX;
     largeShipImagePos.y = kPictureY;
+    layerCurrent = false;
 }
 
 void loadLargeShipImage(PlayerShip* ship) {
     configShip = ship;
     largeShipImage = nullptr;
+    layerCurrent = false;
     // The class comes from the ship file and becomes part of a path.
     if (ship->shipClass[0] != '\0' && !isSafeFileName(ship->shipClass)) {
         fprintf(stderr, "Deep Survey: the ship class \"%s\" is not a plain file name; no large picture loaded.\n",
@@ -234,12 +277,7 @@ HotSpot* findHotSpot(HotSpot* list, int x, int y) {
 }
 
 void drawShipConfigWindow(SDL_Surface* target) {
-    boxRGBA(target, 0, 0, 800, 600, 0, 0, 0, 255);
-    drawFadeFrame(target, 0, 0, 799, 599, 128, 128, 255, 5);
-    if (largeShipImage) {
-        SDL_Rect at = largeShipImagePos;
-        SDL_BlitSurface(largeShipImage, nullptr, target, &at);
-    }
+    drawUnchangingLayer(target);
     if (configShip) {
         for (int id = 1; id < kComponentCount; id++) drawComponentMarks(target, id);
         drawComponentPanel(target);

@@ -15,6 +15,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/pictures.h"
+#include "ui/screen_part.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int32_t statusFrame = 0;                       // next frame to show, 0..19
 int32_t shownShield = 0;                       // shield strength the bar shows
 int32_t scanProgress = 0;                      // 0..116 in steps of 4; 0 = no scan running
 int32_t angleDeck[kAngleCount];                // a permutation of 0..359
+ScreenPart pagePart;                           // the status page's rectangle of the screen
 
 BFont* font(FontIndex index) { return uiFonts->fonts[index]; }
 
@@ -224,7 +226,8 @@ int32_t getShownShield() { return shownShield; }
 
 void drawShipStatus(SDL_Surface* screen) {
     const PlayerShip& ship = *statusShip;
-    SDL_Surface* page = SDL_CreateRGBSurface(SDL_SWSURFACE, kPageWidth, kPageHeight, 32, 0, 0, 0, 0);
+    SDL_Surface* page = beginScreenPart(&pagePart, screen, kPanelX, kPanelY, kPageWidth, kPageHeight);
+    if (!page) return;
     printShipLines(page, ship);
     followShield(ship.shield.strength);
     const StrengthBar bars[] = {
@@ -235,6 +238,5 @@ void drawShipStatus(SDL_Surface* screen) {
     for (const StrengthBar& bar : bars) drawStrengthBar(page, bar);
     drawScale(page);
     blitAt(gameWindow.viewShipImages->images[0], page, 200, 60);
-    blitAt(page, screen, kPanelX, kPanelY);
-    SDL_FreeSurface(page);
+    endScreenPart(&pagePart);
 }

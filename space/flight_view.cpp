@@ -9,6 +9,7 @@
 #include "space/starfield.h"
 #include "ui/bfont.h"
 #include "ui/pictures.h"
+#include "ui/screen_part.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ constexpr int kShipImageLeft = 225, kShipImageTop = 225;
 constexpr int kCellTextTop = 15;
 constexpr int kPlanetFrameHalf = 25;  // the frame is 51 x 51 around the planet's centre
 
-SDL_Surface* createViewSurface() {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, kViewSize, kViewSize, 32, 0x00FF0000, 0x0000FF00,
-                                0x000000FF, 0);
-}
+ScreenPart viewPart;  // the view's rectangle of the target, kept between frames
 
 // A missing picture is simply not drawn.
 void blitAt(SDL_Surface* image, SDL_Surface* target, int left, int top) {
@@ -72,7 +70,7 @@ void drawInterstellarStars(SDL_Surface* view, StarGrid& grid, int galaxyOffsetX,
 void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shipImageIndex,
                     int galaxyOffsetX, int galaxyOffsetY, StarGrid& grid, int systemX, int systemY,
                     StarSystem* system, int layout, const double* sinTable, const double* cosTable) {
-    SDL_Surface* view = createViewSurface();
+    SDL_Surface* view = beginScreenPart(&viewPart, target, kViewLeft, kViewTop, kViewSize, kViewSize);
     if (!view) return;
     drawStarfield(view, starSpeedX, starSpeedY);
     if (layout == 0) drawInterstellarStars(view, grid, galaxyOffsetX, galaxyOffsetY, starImage);
@@ -83,6 +81,5 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
     }
     PrintCentred(view, kCellTextTop, "X:%d  Y:%d", galaxyOffsetX / kCellPixels,
                  galaxyOffsetY / kCellPixels);
-    blitAt(view, target, kViewLeft, kViewTop);
-    SDL_FreeSurface(view);
+    endScreenPart(&viewPart);
 }

@@ -14,6 +14,7 @@
 #include "ui/button.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_part.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr int kWindowLeft = 85, kWindowTop = 5;      // on the screen
 constexpr int kMapLeft = 111, kMapTop = 11;          // map position (0, 0) in the window
 constexpr int kLastMapCell = kGalaxySize - 1;
 constexpr int kScanLineTop = 550, kTargetLineTop = 565;
+constexpr const char* kScanCaption =
+    "( Scanning) X:   , Y:   , Stellar Object:              , Ecosphere:       , Planets: ";
+constexpr const char* kTargetCaption =
+    "(Targeting) X:   , Y:   , Stellar Object:              , Ecosphere:       , Planets: ";
 constexpr int kPulseStep = 30;
 constexpr double kFuelPerFrame = 0.05;               // CU burnt per frame of travel
 
@@ -34,6 +39,12 @@ FontSet* uiFonts = nullptr;
 SDL_Cursor* crosshairCursor = nullptr;   // over an empty cell
 SDL_Cursor* boxCursor = nullptr;         // over a star system
 std::vector<int> starCells;              // occupied cells of the map being drawn, reused from frame to frame
+// What never changes while the game runs (the galaxy is read once at start-up):
+// the background, frame, grid, labels, dots and the captions of the two info
+// lines, drawn at the first draw after initStarmapWindow, or for another grid.
+SDL_Surface* starmapLayer = nullptr;
+const StarGrid* layerGrid = nullptr;     // the grid whose dots the layer shows; null: draw it again
+ScreenPart windowPart;                   // the window's rectangle of the screen
 
 // Rows of 8 bits, high bit leftmost; all data bits 0 so every mask bit is white.
 Uint8 cursorData[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -111,12 +122,34 @@ void drawStarDots(SDL_Surface* window, const StarGrid& grid) {
     }
 }
 
-// One of the two info lines, for the map position (column, row); gives the cell's system.
-const StarSystem* printCellLine(SDL_Surface* window, const StarGrid& grid, int top, const char* caption,
-                                int column, int row) {
-    const int galaxyY = kLastMapCell - row;
+void drawLayer(SDL_Surface* window, const StarGrid& grid) {
+    boxRGBA(window, 10, 10, 620, 580, 0, 0, 0, 255);
+    drawFadeFrame(window, 0, 0, kWindowWidth, kWindowHeight, 255, 0, 0, 10);
+    drawGrid(window);
+    drawStarDots(window, grid);
     SelectFont(font(Font12White));
-    PrintAt(window, 10, top, "%s", caption);
+    PrintAt(window, 10, kScanLineTop, "%s", kScanCaption);
+    PrintAt(window, 10, kTargetLineTop, "%s", kTargetCaption);
+}
+
+// The unchanging layer, drawn again only when it is missing or shows another grid.
+SDL_Surface* layerFor(const StarGrid& grid) {
+    if (starmapLayer && layerGrid == &grid) return starmapLayer;
+    if (!starmapLayer) {
+        starmapLayer = SDL_CreateRGBSurface(SDL_SWSURFACE, kWindowWidth, kWindowHeight, 32, 0x00FF0000, 0x0000FF00,
+                                            0x000000FF, 0);
+        if (!starmapLayer) return nullptr;
+    }
+    SDL_FillRect(starmapLayer, nullptr, 0);
+    drawLayer(starmapLayer, grid);
+    layerGrid = &grid;
+    return starmapLayer;
+}
+
+// The values of one of the two info lines, for the map position (column, row),
+// over its caption; gives the cell's system.
+const StarSystem* printCellLine(SDL_Surface* window, const StarGrid& grid, int top, int column, int row) {
+    const int galaxyY = kLastMapCell - row;
     SelectFont(font(Font12Blue));
     PrintAt(window, 107, top, "%3d", column);
     PrintAt(window, 157, top, "%3d", galaxyY);
@@ -202,6 +235,7 @@ void initStarmapWindow(FontSet* fonts) {
     uiFonts = fonts;
     targetX = 390;
     targetRow = 280;
+    layerGrid = nullptr;
     starmapPulse = 0;
     starmapPulseRising = 1;
 }
@@ -232,27 +266,19 @@ void moveTargetLeft() { targetX = clampToMap(targetX - 1); }
 void moveTargetRight() { targetX = clampToMap(targetX + 1); }
 
 void drawStarmapWindow(SDL_Surface* target, StarGrid& grid, int shipCellX, int shipCellY, int topSpeed) {
-    SDL_Surface* window = SDL_CreateRGBSurface(SDL_SWSURFACE, kWindowWidth, kWindowHeight, 32,
-                                               0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    SDL_Surface* layer = layerFor(grid);
+    if (!layer) return;
+    SDL_Surface* window = beginScreenPart(&windowPart, target, kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight,
+                                          false);
     if (!window) return;
+    copySurface(layer, window, 0, 0);
     const int mx = kMapLeft + targetX, my = kMapTop + targetRow;
     const int shipX = 110 + shipCellX, shipY = 509 - shipCellY;
     const Uint8 alpha = static_cast<Uint8>(starmapPulse & 0xFF);
 
-    boxRGBA(window, 10, 10, 620, 580, 0, 0, 0, 255);
-    drawFadeFrame(window, 0, 0, kWindowWidth, kWindowHeight, 255, 0, 0, 10);
-    drawGrid(window);
-    drawStarDots(window, grid);
-
-    const StarSystem* scanned =
-        printCellLine(window, grid, kScanLineTop,
-                      "( Scanning) X:   , Y:   , Stellar Object:              , Ecosphere:       , Planets: ",
-                      scanX, scanRow);
+    const StarSystem* scanned = printCellLine(window, grid, kScanLineTop, scanX, scanRow);
     showCursor(scanned ? boxCursor : crosshairCursor);
-    const StarSystem* targeted =
-        printCellLine(window, grid, kTargetLineTop,
-                      "(Targeting) X:   , Y:   , Stellar Object:              , Ecosphere:       , Planets: ",
-                      targetX, targetRow);
+    const StarSystem* targeted = printCellLine(window, grid, kTargetLineTop, targetX, targetRow);
     drawTargetMarker(window, mx, my, targeted != nullptr, alpha);
 
     aacircleRGBA(window, static_cast<Sint16>(shipX), static_cast<Sint16>(shipY), 2, 255, 255, 255, alpha);
@@ -262,9 +288,7 @@ void drawStarmapWindow(SDL_Surface* target, StarGrid& grid, int shipCellX, int s
     drawButton(window, &starmapCloseButton, uiFonts);
     advancePulse();
 
-    SDL_Rect place{kWindowLeft, kWindowTop, 0, 0};
-    SDL_BlitSurface(window, nullptr, target, &place);
-    SDL_FreeSurface(window);
+    endScreenPart(&windowPart);
     if (takeButtonClick(&starmapCloseButton) == 1) game.starmapOpen = 0;
 }
 

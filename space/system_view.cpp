@@ -12,6 +12,7 @@
 #include "planet/terrain.h"
 #include "ship/status_window.h"
 #include "ui/pictures.h"
+#include "ui/screen_part.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr int kPulseHigh = 240, kPulseLow = 60;
 int32_t angleCursor = 0;        // index into the angle deck; kept for the whole run
 int32_t systemPulse = 0;        // alpha of the ship's dot
 int32_t systemPulseRising = 0;  // 1 while the dot brightens
+ScreenPart mapPart;             // the panel's rectangle of the screen, kept between frames
 
 // Flight image zoom by gravity, highest band first; anything below, NaN included, gets 0.5.
 struct ZoomBand {
@@ -118,7 +120,8 @@ void leaveSystem(StarSystem* system) {
 
 void drawSystemView(SDL_Surface* target, StarSystem* system, const double* sinTable, const double* cosTable,
                     int shipCellX, int shipCellY) {
-    SDL_Surface* map = SDL_CreateRGBSurface(SDL_SWSURFACE, kMapWidth, kMapHeight, 32, 0, 0, 0, 0);
+    SDL_Surface* map = beginScreenPart(&mapPart, target, kPanelX, kPanelY, kMapWidth, kMapHeight);
+    if (!map) return;
     blitAt(starImageSmall(system->starClass), map, 128, 111);
     for (int lane = 0; lane < kLaneCount; lane++) {
         const Planet* planet = system->planets[lane];
@@ -132,8 +135,7 @@ void drawSystemView(SDL_Surface* target, StarSystem* system, const double* sinTa
     }
     filledCircleRGBA(map, shipCellX, kMapHeight - shipCellY, 2, 255, 255, 255, systemPulse & 0xFF);
     advancePulse();
-    blitAt(map, target, kPanelX, kPanelY);
-    SDL_FreeSurface(map);
+    endScreenPart(&mapPart);
 }
 
 int32_t getAngleCursor() { return angleCursor; }

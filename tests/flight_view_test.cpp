@@ -59,6 +59,7 @@ struct FlightViewTest : testing::Test {
         SDL_FillRect(game.screen, nullptr, 0);
         clearStarfield();
         gameWindow.viewShipImages = nullptr;
+        SelectFont(nullptr);  // the cell text is left out unless a test selects a font
     }
     void TearDown() override {
         clearStarfield();

@@ -256,3 +256,41 @@ TEST(ShipConfig, ShippedPictureLoadsAndEveryMarkSitsOnAPaintedPart) {
     }
     SDL_UnlockSurface(picture);
 }
+
+TEST(ShipConfig, TheWindowShowsThePictureLoadedLast) {
+    prepareConsole();
+    ScratchDir dir;
+    dir.write("Ships/.folder", "");
+    struct Picture {
+        const char* shipClass;
+        uint8_t red, green, blue;
+    };
+    const Picture kPictures[] = {{"Red", 255, 0, 0}, {"Blue", 0, 0, 255}};
+    for (const Picture& p : kPictures) {
+        SDL_Surface* picture = makeSurface(30, 30);
+        SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, p.red, p.green, p.blue));
+        SDL_SaveBMP(picture, (dir.path() + "/Ships/" + p.shipClass + "_large.bmp").c_str());
+        SDL_FreeSurface(picture);
+    }
+    initShipConfigWindow(testFonts());
+    struct Case {
+        const char* name;
+        const char* shipClass;
+        uint32_t want;  // at (25, 65), inside a picture placed at (10, 50)
+    };
+    const Case kCases[] = {
+        {"first picture", "Red", 0xFF0000},
+        {"another ship's picture", "Blue", 0x0000FF},
+        {"a ship without one", "None", 0},
+        {"the first again", "Red", 0xFF0000},
+    };
+    PlayerShip ship{};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        strcpy(ship.shipClass, c.shipClass);
+        loadLargeShipImage(&ship);
+        drawShipConfigWindow(testScreen());
+        drawShipConfigWindow(testScreen());
+        EXPECT_EQ(rgbAt(testScreen(), 25, 65), c.want);
+    }
+}

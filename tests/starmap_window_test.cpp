@@ -235,3 +235,23 @@ TEST_F(StarmapTest, ReleasingOverTheCloseButtonClosesTheWindow) {
         EXPECT_EQ(game.starmapOpen, c.wantOpen);
     }
 }
+
+TEST_F(StarmapTest, TheDotsFollowTheGridTheMapIsDrawnFor) {
+    placeSystem(10, 10, "K");
+    draw(100, 100);
+    EXPECT_EQ(rgbAt(game.screen, screenXOfCell(10), screenYOfCell(10)), 0x00FF00u);
+    // Another grid without a new initialisation.
+    auto other = std::make_unique<StarGrid>();
+    StarSystem red{};
+    strcpy(red.starClass, "M");
+    other->at(20, 20).system = &red;
+    drawStarmapWindow(game.screen, *other, 100, 100, 5 * game.speedStep);
+    EXPECT_EQ(rgbAt(game.screen, screenXOfCell(20), screenYOfCell(20)), 0xFF0000u);
+    EXPECT_EQ(rgbAt(game.screen, screenXOfCell(10), screenYOfCell(10)), 0u);
+    // The same grid changed, then the window initialised again, as start-up does after reading the map.
+    placeSystem(30, 30, "G");
+    initStarmapWindow(testFonts());
+    draw(100, 100);
+    EXPECT_EQ(rgbAt(game.screen, screenXOfCell(30), screenYOfCell(30)), 0xFFFF00u);
+    EXPECT_EQ(rgbAt(game.screen, screenXOfCell(10), screenYOfCell(10)), 0x00FF00u);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -303,4 +304,48 @@ TEST_F(TextLogTest, StripLeavesOutALineThatWouldStartAboveItsTopEdge) {
     SetPrintWatcher(nullptr);
     EXPECT_EQ(stripLineTops, wanted);
     EXPECT_EQ(debug.nextLine, 7) << "every line walked is still echoed";
+}
+
+TEST_F(TextLogTest, AnOverlayDrawnAgainShowsTheLinesAsTheyAreNow) {
+    logNumbered(logDebug, "debug line ", 40);
+    logNumbered(logMessage, "message line ", 40);
+    struct Case {
+        const char* name;
+        void (*show)();
+        void (*draw)();
+        TextLog* log;
+    };
+    const Case kCases[] = {
+        {"debug console", showDebugConsole, drawDebugConsole, &game.debugConsole},
+        {"message log overlay", expandMessageLog, drawMessageLog, &game.messageLog},
+    };
+    auto screenRows = [] {
+        std::vector<uint32_t> pixels;
+        for (int y = 50; y < 550; y++)
+            for (int x = 75; x < 725; x++) pixels.push_back(rgbAt(testScreen(), x, y));
+        return pixels;
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        hideDebugConsole();
+        collapseMessageLog();
+        c.show();
+        c.draw();
+        const std::vector<uint32_t> first = screenRows();
+        scrollBack();
+        c.draw();
+        EXPECT_NE(screenRows(), first) << "scrolled back";
+        scrollForward();
+        c.draw();
+        EXPECT_EQ(screenRows(), first) << "scrolled forward again";
+        TextLog* log = c.log;
+        const int newest = (log->nextLine + kLogLines - 1) % kLogLines;
+        snprintf(log->lines[newest], kLogLineLength, "%s", "a line written over in place");
+        c.draw();
+        EXPECT_NE(screenRows(), first) << "the newest line changed";
+        SDL_FillRect(testScreen(), nullptr, kRed);
+        c.draw();
+        EXPECT_FALSE(anyLit(0, 75, 0, 600)) << "nothing beside the overlay";
+        EXPECT_TRUE(textIn(85, 715, 60, 540)) << "drawn again over a repainted screen";
+    }
 }
