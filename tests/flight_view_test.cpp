@@ -10,6 +10,7 @@
 #include "space/flight_view.h"
 #include "space/starfield.h"
 #include "tests/test_support.h"
+#include "ui/bfont.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct FlightViewTest : testing::Test {
         SDL_FillRect(game.screen, nullptr, 0);
         clearStarfield();
         gameWindow.viewShipImages = nullptr;
+        SelectFont(nullptr);  // the cell readout prints nothing, so only the view's pictures show
     }
     void TearDown() override {
         clearStarfield();
