@@ -188,6 +188,8 @@ TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
     ASSERT_EQ(planetAnalysed, 1);
     EXPECT_EQ(game.scanning, 0);
     EXPECT_EQ(getScanProgress(), 0);
+    EXPECT_EQ(isItemEngaged(), 0);
+    EXPECT_EQ(rgbAt(game.screen, 527, 272), 0u) << "Sensors is still drawn lit after the scan";
     runFrame();
     saveScreen("04-scanned");
     const std::vector<uint32_t> scanValues = statusPanelText();
