@@ -293,10 +293,35 @@ void onSurfaceStep() {
     }
 }
 
-// A real mouse sends hundreds of moves a second: moves that follow one another in
-// the queue count as one event, the latest, so the loop never falls behind the hand.
-// A press or key queued between moves still comes in its place.
+// A real mouse sends hundreds of moves a second, and SDL's queue drops what
+// comes beyond 128 events, presses and keys included. So moves that follow one
+// another count as one, the latest: SDL's filter keeps that one move aside and
+// queues it before the next press or key, or at the next frame.
+SDL_Event heldMotion;     // the latest move of a run not yet queued
+bool motionHeld = false;  // heldMotion waits to be queued
+
+void queueHeldMotion() {
+    if (!motionHeld) return;
+    motionHeld = false;
+    SDL_PushEvent(&heldMotion);
+}
+
+int holdMotions(const SDL_Event* event) {
+    if (event->type == SDL_MOUSEMOTION) {
+        heldMotion = *event;
+        motionHeld = true;
+        return 0;
+    }
+    queueHeldMotion();
+    return 1;
+}
+
+// One event for the frame; moves queued one after another are taken together as
+// the latest, while a press or key between moves still comes in its place.
 bool pollInputEvent(SDL_Event* event) {
+    if (SDL_GetEventFilter() != holdMotions) SDL_SetEventFilter(holdMotions);
+    SDL_PumpEvents();
+    queueHeldMotion();
     if (!SDL_PollEvent(event)) return false;
     if (event->type != SDL_MOUSEMOTION) return true;
     SDL_Event next;

@@ -503,3 +503,20 @@ def start_in_orbit(folder):
     with open(path, "wb") as f:
         f.write(b"\n".join(lines))
     return system, lane
+
+
+def watch(game, seconds):
+    """Screens taken back to back for about `seconds`, each with the time its capture
+    began: [(time, Screenshot)]. Only the raw captures are taken while watching,
+    so that the screens lie a few hundredths of a second apart."""
+    raw = []
+    end = time.time() + seconds
+    while time.time() < end:
+        began = time.time()
+        xwd = subprocess.run(["xwd", "-root", "-silent"], env=game.env, capture_output=True, check=True).stdout
+        raw.append((began, xwd))
+    shots = []
+    for began, xwd in raw:
+        ppm = subprocess.run(["convert", "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
+        shots.append((began, Screenshot(ppm)))
+    return shots

@@ -38,13 +38,12 @@ class InputTest(unittest.TestCase):
         self.assertIsNotNone(shot, "after item %d the command window does not list %d items" % (item, items))
         return shot
 
-    def answered_after(self, game, seen, timeout):
-        """Seconds from now to the start of the first screenshot that shows `seen`, or None."""
+    def answered_after(self, game, seen, seconds):
+        """Seconds from now to the first screen that shows `seen`, watched for `seconds`; None if none does."""
         start = time.time()
-        while time.time() - start < timeout:
-            taken = time.time()
-            if seen(game.look()):
-                return taken - start
+        for taken, shot in harness.watch(game, seconds):
+            if seen(shot):
+                return max(0.0, taken - start)
         return None
 
     def test_a_flood_of_moves_leaves_the_click_and_the_ctrl_chord_on_time(self):
@@ -54,9 +53,9 @@ class InputTest(unittest.TestCase):
             game.xdotool("mousemove", MENU_X, menu_y(2))  # onto "Navigator" and click
             game.xdotool("mousedown", 1)
             game.xdotool("mouseup", 1)
-            delay = self.answered_after(game, lambda s: menu_items(s) == NAVIGATOR, 10.0)
+            delay = self.answered_after(game, lambda s: menu_items(s) == NAVIGATOR, 1.0)
             game.screenshot("after-flood")
-            self.assertIsNotNone(delay, "the click after 600 moves never opened the Navigator menu")
+            self.assertIsNotNone(delay, "the click after 600 moves did not open the Navigator menu within a second")
             self.assertLess(delay, 0.5, "the Navigator menu opened %.2f s after the click" % delay)
 
             harness.sweep(game, 600)
@@ -79,13 +78,15 @@ class InputTest(unittest.TestCase):
             self.order(game, 2, CAPTAIN)   # Cancel answers
             self.order(game, 4, BRIDGE)    # and so does Bridge
 
-    def test_in_orbit_no_window_swallows_the_mouse_and_no_order_runs_unasked(self):
-        game = Game(BINARY, output_dir=OUTPUT, name="input-orbit")
+    def in_orbit(self, name):
+        game = Game(BINARY, output_dir=OUTPUT, name=name)
         harness.start_in_orbit(game.folder)
-        with game:
+        return game
+
+    def test_in_orbit_hail_then_science_starts_no_scan(self):
+        with self.in_orbit("input-hail") as game:
             self.started(game)
             self.assertTrue(harness.orbit_panel_shown(game.look()), "the game did not start in orbit")
-
             # Communication > Hail leaves its latch lit; Bridge, then Science, starts no scan.
             self.order(game, 5, COMMUNICATION)
             game.click(MENU_X, menu_y(0))
@@ -100,7 +101,9 @@ class InputTest(unittest.TestCase):
             game.screenshot("science-without-scan")
             self.order(game, 4, BRIDGE)
 
-            # Navigator > Starmap, Engineering > Configuration and E: each leaves the menu answering.
+    def test_in_orbit_the_starmap_and_the_configuration_leave_the_menu_answering(self):
+        with self.in_orbit("input-windows") as game:
+            self.started(game)
             self.order(game, 2, NAVIGATOR)
             game.click(MENU_X, menu_y(1))  # Starmap
             time.sleep(0.3)
