@@ -319,7 +319,6 @@ int holdMotions(const SDL_Event* event) {
 // One event for the frame; moves queued one after another are taken together as
 // the latest, while a press or key between moves still comes in its place.
 bool pollInputEvent(SDL_Event* event) {
-    if (SDL_GetEventFilter() != holdMotions) SDL_SetEventFilter(holdMotions);
     SDL_PumpEvents();
     queueHeldMotion();
     if (!SDL_PollEvent(event)) return false;
@@ -427,6 +426,9 @@ void transferRoverCargo() {
         }
     }
 }
+
+// Before the window opens: setting SDL's filter drops the events queued until then.
+void initInputMerging() { SDL_SetEventFilter(holdMotions); }
 
 void runFrame() {
     runFrameWork();
