@@ -23,10 +23,18 @@ bool inMainView(int x, int y) { return x < kMainViewSize && y < kMainViewSize; }
 bool inCommandWindow(int x, int y) { return x > kCommandLeft && kCommandTop < y && y < kCommandBottom; }
 
 // Exactly one Ctrl key: with both held the Ctrl keys do nothing; other modifiers do not matter.
-bool oneCtrlHeld() {
-    const int ctrl = SDL_GetModState() & (KMOD_LCTRL | KMOD_RCTRL);
+// The modifiers are those the key event carries: the keyboard's state now may be
+// several events later than the key.
+bool oneCtrlHeld(SDLMod mods) {
+    const int ctrl = mods & (KMOD_LCTRL | KMOD_RCTRL);
     return ctrl == KMOD_LCTRL || ctrl == KMOD_RCTRL;
 }
+
+// The wheel's turns arrive as buttons 4 and 5; they are no clicks.
+bool isWheel(Uint8 button) { return button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN; }
+
+// The starmap and the ship configuration window are drawn over the space views only.
+bool inSpace() { return game.flightMode == Interstellar || game.flightMode == InSystem; }
 
 // The helm, a running scan, choosing a site and a moving lander keep the highlight where it is.
 bool commandHoverLocked() {
@@ -35,6 +43,18 @@ bool commandHoverLocked() {
 }
 
 void flip(int32_t* flag) { *flag = *flag ? 0 : 1; }
+
+// A full-view window opens only where it is drawn; closing works everywhere.
+void flipSpaceWindow(int32_t* open, const char* refusal) {
+    if (*open == 0 && !inSpace()) {
+        logMessage(refusal);
+        return;
+    }
+    flip(open);
+}
+
+void flipShipConfig() { flipSpaceWindow(&game.shipConfigOpen, "The ship configuration opens in space only"); }
+void flipStarmap() { flipSpaceWindow(&game.starmapOpen, "The starmap opens in space only"); }
 
 // The window surface is the one thing the game cannot do without.
 SDL_Surface* setWindowModeOrExit() {
@@ -130,7 +150,7 @@ struct KeyRow {
 const KeyRow kKeys[] = {
     {SDLK_ESCAPE, false, [] { exit(0); }},
     {SDLK_d, true, toggleDebugConsole},
-    {SDLK_e, false, [] { flip(&game.shipConfigOpen); }},
+    {SDLK_e, false, flipShipConfig},
     {SDLK_f, true, toggleFullScreen},
     {SDLK_o, false, [] { game.playerShip.engine.engineClass -= 1; }},
     {SDLK_p, false, [] { game.playerShip.engine.engineClass += 1; }},
@@ -187,7 +207,8 @@ void handlePress() {
         starmapMouseDown();
     } else if (game.shipConfigOpen == 1) {
         shipConfigMouseDown();
-    } else if (inMainView(game.mouseX, game.mouseY)) {
+    } else if (inMainView(game.mouseX, game.mouseY) && isEngaged(MenuLanding, 0)) {
+        // Only while the site is being chosen: elsewhere a click on the view would move the rover.
         confirmLandingSite();
         game.siteMoved = 1;
     } else if (inCommandWindow(game.mouseX, game.mouseY)) {
@@ -205,15 +226,9 @@ void handleRelease(int eventX, int eventY) {
         shipConfigMouseUp();
     } else if (inCommandWindow(game.mouseX, game.mouseY)) {
         onCommand();
+        highlightItemUnderPointer();
         drawCommandWindow(game.screen);
     }
-}
-
-// Opening a menu releases the latch that the press set.
-void openMenu(int32_t menu) {
-    setCurrentMenu(menu);
-    setHighlightedItem(0);
-    toggleItemEngaged();
 }
 
 void openBridge() { openMenu(MenuBridge); }
@@ -241,7 +256,7 @@ void toggleCargoWindow() {
     } else {
         game.cargoWindowOpen = 0;
     }
-    toggleItemEngaged();
+    clearItemEngaged();
 }
 
 void toggleShipStatus() {
@@ -251,7 +266,7 @@ void toggleShipStatus() {
         game.showShipStatus = 0;
         redrawAll();
     }
-    toggleItemEngaged();
+    clearItemEngaged();
 }
 
 // A tactical order keeps the highlight on the item just used, so it toggles straight back.
@@ -259,12 +274,25 @@ void tacticalOrder(int32_t* flag, int32_t value, int32_t nextMenu, int32_t item)
     *flag = value;
     setCurrentMenu(nextMenu);
     setHighlightedItem(item);
-    toggleItemEngaged();
+    clearItemEngaged();
 }
 void raiseShields(int32_t nextMenu) { tacticalOrder(&game.playerShip.shieldsOnline, 1, nextMenu, 0); }
 void lowerShields(int32_t nextMenu) { tacticalOrder(&game.playerShip.shieldsOnline, 0, nextMenu, 0); }
 void armWeapons(int32_t nextMenu) { tacticalOrder(&game.playerShip.weaponsOnline, 1, nextMenu, 1); }
 void disarmWeapons(int32_t nextMenu) { tacticalOrder(&game.playerShip.weaponsOnline, 0, nextMenu, 1); }
+
+// The latch stays lit while the lander descends. Away from orbit there is nothing
+// to descend to: a descent kept for later would lock the menu on this item.
+void orderDescent() {
+    if (game.flightMode != InOrbit) {
+        clearItemEngaged();
+        logMessage("Descent is possible from orbit only");
+        return;
+    }
+    startLander(kDescentAltitude);
+    game.descending = 1;
+    game.heading = 0;
+}
 
 struct CommandRow {
     int32_t menu, item;
@@ -293,7 +321,7 @@ const CommandRow kCommands[] = {
 
     // The latch stays lit while the helm is on.
     {MenuNavigator, 0, [] { flip(&game.maneuvering); }},
-    {MenuNavigator, 1, [] { flip(&game.starmapOpen); toggleItemEngaged(); }},
+    {MenuNavigator, 1, [] { flipStarmap(); clearItemEngaged(); }},
     {MenuNavigator, 3, openBridge},
 
     {MenuTactical, 0, [] { raiseShields(MenuTacticalShielded); }},
@@ -309,13 +337,12 @@ const CommandRow kCommands[] = {
     {MenuTacticalShieldedArmed, 1, [] { disarmWeapons(MenuTacticalShielded); }},
     {MenuTacticalShieldedArmed, 3, openBridge},
 
-    {MenuEngineering, 2, [] { toggleItemEngaged(); flip(&game.shipConfigOpen); }},
+    {MenuEngineering, 2, [] { clearItemEngaged(); flipShipConfig(); }},
     {MenuEngineering, 3, openBridge},
 
     {MenuCommunication, 2, openBridge},
 
-    // The latch stays lit while the lander descends.
-    {MenuLanding, 1, [] { startLander(kDescentAltitude); game.descending = 1; game.heading = 0; }},
+    {MenuLanding, 1, orderDescent},
     {MenuLanding, 2, [] { openMenu(MenuCaptain); }},
 };
 
@@ -323,24 +350,28 @@ const CommandRow kCommands[] = {
 
 void dispatchEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_KEYDOWN: onKeyDown(event.key.keysym.sym); break;
+    case SDL_KEYDOWN: onKeyDown(event.key.keysym.sym, event.key.keysym.mod); break;
     case SDL_KEYUP: onKeyUp(event.key.keysym.sym); break;
     case SDL_MOUSEMOTION: handleMotion(event.motion.x, event.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN: handlePress(); break;
-    case SDL_MOUSEBUTTONUP: handleRelease(event.button.x, event.button.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (!isWheel(event.button.button)) handlePress();
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (!isWheel(event.button.button)) handleRelease(event.button.x, event.button.y);
+        break;
     case SDL_QUIT: exit(0);
     default: break;
     }
 }
 
-void onKeyDown(SDLKey key) {
+void onKeyDown(SDLKey key, SDLMod mods) {
     if (const ArrowRow* arrow = arrowFor(key)) {
         pressArrow(*arrow);
         return;
     }
     for (const KeyRow& row : kKeys) {
         if (row.key != key) continue;
-        if (!row.needsOneCtrl || oneCtrlHeld()) row.action();
+        if (!row.needsOneCtrl || oneCtrlHeld(mods)) row.action();
         return;
     }
 }
@@ -359,4 +390,15 @@ void onCommand() {
             return;
         }
     }
+}
+
+void openMenu(int32_t menu) {
+    setCurrentMenu(menu);
+    setHighlightedItem(0);
+    clearItemEngaged();
+    highlightItemUnderPointer();
+}
+
+void highlightItemUnderPointer() {
+    if (!commandHoverLocked()) highlightBandAt(game.mouseX, game.mouseY);
 }

@@ -93,8 +93,14 @@ bool cargoWindowTookFrame() {
 
 void enterOrbitOfLane(int lane) {
     logMessage("Entering orbit");
-    toggleItemEngaged();
+    // Off whether the helm was flying the ship or it coasted in: a latch left lit
+    // here would leave orbit again, or start a scan, in the next frame.
+    clearItemEngaged();
     game.maneuvering = 0;
+    highlightItemUnderPointer();
+    // The starmap and the configuration window are not drawn in orbit, so they close.
+    const bool windowClosed = game.starmapOpen || game.shipConfigOpen;
+    game.starmapOpen = game.shipConfigOpen = 0;
     game.currentPlanet = lane;
     Planet* planet = game.currentSystem->planets[lane];
     enterOrbit(game.screen, planet);
@@ -109,6 +115,7 @@ void enterOrbitOfLane(int lane) {
     game.heading = 0;
     resetAnalysis();
     logMessage("Orbit established");
+    if (windowClosed) redrawAll();
 }
 
 void interstellarStep() {
@@ -200,7 +207,7 @@ void inSystemStep() {
 void runAnalysisOrder() {
     if (!isEngaged(MenuScience, 1)) return;
     for (const char* line : analysisLines) logMessage(line);
-    toggleItemEngaged();
+    clearItemEngaged();
 }
 
 // The upper right panel in orbit and on the surface, with the sensor scan.
@@ -218,7 +225,9 @@ void statusPanelStep(Planet* planet) {
         drawDepositMarkers(game.screen, &game.depositList);
         planetAnalysed = 1;
         game.scanning = 0;
-        toggleItemEngaged();
+        clearItemEngaged();
+        highlightItemUnderPointer();
+        drawCommandWindow(game.screen);
     }
     composeAnalysis(planet);
 }
@@ -250,9 +259,7 @@ void inOrbitStep() {
         animateLander(game.screen, planet, 1, 0, &game.depositList);
         if (getLanderAltitude() == 0) {
             game.descending = 0;
-            toggleItemEngaged();
-            setCurrentMenu(MenuCaptainSurface);
-            setHighlightedItem(0);
+            openMenu(MenuCaptainSurface);
             drawCommandWindow(game.screen);
             game.flightMode = OnSurface;
         }
@@ -273,9 +280,7 @@ void onSurfaceStep() {
         if (getLanderAltitude() == 255) {
             transferRoverCargo();
             game.launching = 0;
-            toggleItemEngaged();
-            setCurrentMenu(MenuCaptain);
-            setHighlightedItem(0);
+            openMenu(MenuCaptain);
             game.flightMode = InOrbit;
             redrawAll();
         }
@@ -286,6 +291,43 @@ void onSurfaceStep() {
         drawSurfaceMap(game.screen, planet);
         if (planetAnalysed) drawDepositMarkers(game.screen, &game.depositList);
     }
+}
+
+// A real mouse sends hundreds of moves a second, and SDL's queue drops what
+// comes beyond 128 events, presses and keys included. So moves that follow one
+// another count as one, the latest: SDL's filter keeps that one move aside and
+// queues it before the next press or key, or at the next frame.
+SDL_Event heldMotion;     // the latest move of a run not yet queued
+bool motionHeld = false;  // heldMotion waits to be queued
+
+void queueHeldMotion() {
+    if (!motionHeld) return;
+    motionHeld = false;
+    SDL_PushEvent(&heldMotion);
+}
+
+int holdMotions(const SDL_Event* event) {
+    if (event->type == SDL_MOUSEMOTION) {
+        heldMotion = *event;
+        motionHeld = true;
+        return 0;
+    }
+    queueHeldMotion();
+    return 1;
+}
+
+// One event for the frame; moves queued one after another are taken together as
+// the latest, while a press or key between moves still comes in its place.
+bool pollInputEvent(SDL_Event* event) {
+    SDL_PumpEvents();
+    queueHeldMotion();
+    if (!SDL_PollEvent(event)) return false;
+    if (event->type != SDL_MOUSEMOTION) return true;
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 && next.type == SDL_MOUSEMOTION) {
+        SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK);
+    }
+    return true;
 }
 
 void presentScreen() {
@@ -385,6 +427,9 @@ void transferRoverCargo() {
     }
 }
 
+// Before the window opens: setting SDL's filter drops the events queued until then.
+void initInputMerging() { SDL_SetEventFilter(holdMotions); }
+
 void runFrame() {
     runFrameWork();
     SDL_framerateDelay(&frameLimiter);
@@ -392,7 +437,7 @@ void runFrame() {
 
 void runFrameWork() {
     SDL_Event event;
-    if (SDL_PollEvent(&event)) dispatchEvent(event);
+    if (pollInputEvent(&event)) dispatchEvent(event);
 
     game.velocityX = game.speed * game.sinTable[game.heading];
     game.velocityY = game.speed * game.cosTable[game.heading];
@@ -455,6 +500,8 @@ void redrawAll() {
         drawSurfacePanel(game.screen, planet);
         drawSurfaceMap(game.screen, planet);
         drawPlanetLabels(game.screen);
+        // What the scan found stays shown, as the screen showed it before.
+        if (planetAnalysed) drawPlanetValues(game.screen, game.currentPlanet, planet);
         break;
     }
     default:

@@ -94,6 +94,7 @@ void prepareGame() {
         exit(1);
     }
     atexit(SDL_Quit);
+    initInputMerging();
     game.screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, 0);
     if (!game.screen) {
         fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", kScreenWidth, kScreenHeight, kScreenDepth,

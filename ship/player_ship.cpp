@@ -90,7 +90,7 @@ int clampToModel(const char* what, int requested, int low, int high) {
     int used = requested < low ? low : requested > high ? high : requested;
     if (used != requested) {
         char note[kLogLineLength];
-        snprintf(note, sizeof note, "%s %d is outside %d..%d; using %d", what, requested, low, high, used);
+        snprintf(note, sizeof note, "%.40s %d is outside %d..%d; using %d", what, requested, low, high, used);
         logDebug(note);
     }
     return used;

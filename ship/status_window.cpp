@@ -162,6 +162,7 @@ void printScanValues(SDL_Surface* screen, int lane, const Planet& planet) {
     PrintAt(screen, 520 + MeasureTextWith(green, "Temperature: "), 75, "%dc to %dc", planet.minTemp,
             planet.maxTemp);
     PrintAt(screen, 520 + MeasureTextWith(green, "Mineral Density: "), 95, "%d", planet.mineralDensity);
+    SelectFont(font(Font12White));
 }
 
 }  // namespace
@@ -214,6 +215,8 @@ void drawPlanetScan(SDL_Surface* screen, int lane, Planet* planet) {
         scanProgress = 0;
     }
 }
+
+void drawPlanetValues(SDL_Surface* screen, int lane, const Planet* planet) { printScanValues(screen, lane, *planet); }
 
 void setScanProgress(int32_t value) { scanProgress = value; }
 

@@ -22,6 +22,8 @@ void drawStatusGlobe(SDL_Surface* screen);
 void drawPlanetLabels(SDL_Surface* screen);
 // One step of a planet scan; the scan has ended when getScanProgress is 0 after a call.
 void drawPlanetScan(SDL_Surface* screen, int lane, Planet* planet);
+// The values a finished scan printed, again; on full redraws of a scanned planet.
+void drawPlanetValues(SDL_Surface* screen, int lane, const Planet* planet);
 void setScanProgress(int32_t value);
 int32_t getScanProgress();
 // The permutation of 0..359 dealt to planets by the solar system view.

@@ -93,7 +93,7 @@ TEST_F(CommandWindow, ABandBeyondTheMenuHighlightsNothingAndCannotBeEngaged) {
     EXPECT_EQ(rgbAt(screen_, indicatorX(), indicatorY(3)), 0u);  // no fourth indicator
 }
 
-TEST_F(CommandWindow, TheLitDotFollowsTheHighlightUntilThePressThatReleasesIt) {
+TEST_F(CommandWindow, ALitLatchStaysWithItsItemAndGoesOutWhenTheHighlightMoves) {
     setCurrentMenu(MenuCommunication);
     hoverCommandWindow(600, bandY(0), screen_);
     toggleItemEngaged();
@@ -102,16 +102,45 @@ TEST_F(CommandWindow, TheLitDotFollowsTheHighlightUntilThePressThatReleasesIt) {
     EXPECT_EQ(rgbAt(screen_, indicatorX(), indicatorY(0)), 0xFFFFFFu);
     EXPECT_NE(rgbAt(screen_, dotX(), indicatorY(0)), 0u);
 
+    hoverCommandWindow(610, bandY(0) + 3, screen_);  // within the band
+    EXPECT_TRUE(isEngaged(MenuCommunication, 0));
+
+    // Carried along, it would engage whatever item the pointer passes next.
     hoverCommandWindow(600, bandY(1), screen_);
-    EXPECT_FALSE(isEngaged(MenuCommunication, 0));
-    EXPECT_TRUE(isEngaged(MenuCommunication, 1));
+    EXPECT_EQ(getHighlightedItem(), 1);
+    EXPECT_EQ(isItemEngaged(), 0);
     EXPECT_EQ(rgbAt(screen_, indicatorX(), indicatorY(0)), 0x808080u);
     EXPECT_EQ(rgbAt(screen_, dotX(), indicatorY(0)), 0u);
-    EXPECT_NE(rgbAt(screen_, dotX(), indicatorY(1)), 0u);
-
-    toggleItemEngaged();
-    drawCommandWindow(screen_);
-    EXPECT_EQ(isItemEngaged(), 0);
     EXPECT_EQ(rgbAt(screen_, dotX(), indicatorY(1)), 0u);
-    EXPECT_FALSE(isEngaged(MenuBridge, 1));
+
+    hoverCommandWindow(600, bandY(0), screen_);
+    EXPECT_EQ(isItemEngaged(), 0);
+}
+
+TEST_F(CommandWindow, TheHighlightCanBePutUnderThePointerWithoutDrawing) {
+    struct Case {
+        const char* name;
+        int x, y;
+        int32_t wantHighlight;
+        int32_t wantEngaged;
+    };
+    const Case cases[] = {
+        {"the highlighted band keeps its latch", 600, bandY(2), 2, 1},
+        {"another band drops it", 600, bandY(4), 4, 0},
+        {"outside the items highlights nothing", 600, 200, kNoItemBand, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCurrentMenu(MenuBridge);
+        setHighlightedItem(2);
+        if (!isItemEngaged()) toggleItemEngaged();
+        SDL_FillRect(screen_, nullptr, 0);
+        highlightBandAt(c.x, c.y);
+        EXPECT_EQ(getHighlightedItem(), c.wantHighlight);
+        EXPECT_EQ(isItemEngaged(), c.wantEngaged);
+        EXPECT_FALSE(redrawn());
+        // The pointer's band is now the hover's own: a move within it changes nothing.
+        hoverCommandWindow(c.x + 5, c.y, screen_);
+        EXPECT_FALSE(redrawn());
+    }
 }

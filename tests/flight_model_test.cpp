@@ -5,6 +5,8 @@
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "galaxy/minerals.h"
+#include "ship/status_window.h"
 #include "space/flight_view.h"
 #include "space/starfield.h"
 #include "tests/test_support.h"
@@ -297,6 +299,54 @@ TEST_F(FlightModel, TheShipCentredInAPlanetsFrameEntersOrbitAtEveryPosition) {
         system->planets[lane] = nullptr;
         system->planetCount--;
         delete planet;
+    }
+}
+
+TEST_F(FlightModel, OrbitIsEnteredWithNoOrderEngagedAndNoWindowItCannotDraw) {
+    struct Case {
+        const char* name;
+        int32_t menu, item, engaged, maneuvering;
+        int32_t GameState::*window;  // open on arrival, or null
+    };
+    const Case cases[] = {
+        {"the helm flying the ship", MenuNavigator, 0, 1, 1, nullptr},
+        {"coasting on Maneuver with the helm off", MenuNavigator, 0, 0, 0, nullptr},
+        {"coasting with Sensors highlighted", MenuScience, 0, 0, 0, nullptr},
+        {"coasting with Analysis lit", MenuScience, 1, 1, 0, nullptr},
+        {"coasting with the starmap open", MenuNavigator, 2, 0, 0, &GameState::starmapOpen},
+        {"coasting with the configuration open", MenuEngineering, 3, 0, 0, &GameState::shipConfigOpen},
+    };
+    StarSystem* system = addSystem(10, 20);
+    addPlanet(system, 0, 90);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.flightMode = InSystem;
+        game.currentSystem = system;
+        game.systemX = 159 * 50 + 10;
+        game.systemY = 121 * 50 + 10;
+        game.speed = 5;
+        game.maneuvering = c.maneuvering;
+        setCurrentMenu(c.menu);
+        setHighlightedItem(c.item);
+        clearItemEngaged();
+        if (c.engaged) toggleItemEngaged();
+        if (c.window) game.*c.window = 1;
+        SDL_FillRect(game.screen, nullptr, 0);
+        runFrame();
+        ASSERT_EQ(game.flightMode, InOrbit);
+        EXPECT_EQ(isItemEngaged(), 0);
+        if (c.window) {
+            EXPECT_EQ(game.*c.window, 0);
+            EXPECT_EQ(rgbAt(game.screen, 0, 550), 0xA4A4FFu) << "the screen under the window is drawn again";
+        }
+        runFrame();
+        EXPECT_EQ(game.flightMode, InOrbit) << "left orbit unasked";
+        EXPECT_EQ(game.scanning, 0);
+        EXPECT_EQ(getScanProgress(), 0);
+        bool analysed = false;
+        for (const auto& line : game.messageLog.lines) analysed |= strstr(line, "Scans must be taken") != nullptr;
+        EXPECT_FALSE(analysed) << "Analysis ran unasked";
+        freeDeposits(&game.depositList);
     }
 }
 

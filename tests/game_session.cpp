@@ -11,6 +11,10 @@
 #include "tests/test_support.h"
 
 void startGameSession() {
+    // A session starts as the game does: no state, events or held keys left by another test.
+    resetGame();
+    discardQueuedEvents();
+    SDL_SetModState(KMOD_NONE);
     std::filesystem::current_path(dataDir());
     prepareGame();
     SDL_setFramerate(&frameLimiter, 200);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/main_loop.h"
 #include "core/text_log.h"
+#include "planet/game_window.h"
 #include "space/starmap_window.h"
 #include "tests/test_support.h"
 #include "ui/cargo_window.h"
@@ -16,12 +19,13 @@ constexpr uint32_t kFrameColour = 0xA4A4FF;
 constexpr int kCommandX = 600;
 int bandY(int item) { return 261 + 30 * item + 9; }
 
-SDL_Event keyEvent(Uint8 type, SDLKey key) {
+SDL_Event keyEvent(Uint8 type, SDLKey key, int mods = KMOD_NONE) {
     SDL_Event event;
     memset(&event, 0, sizeof event);
     event.type = type;
     event.key.type = type;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = static_cast<SDLMod>(mods);
     return event;
 }
 
@@ -35,18 +39,18 @@ SDL_Event motionEvent(int x, int y) {
     return event;
 }
 
-SDL_Event buttonEvent(Uint8 type, int x, int y) {
+SDL_Event buttonEvent(Uint8 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event event;
     memset(&event, 0, sizeof event);
     event.type = type;
     event.button.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = button;
     event.button.x = static_cast<Uint16>(x);
     event.button.y = static_cast<Uint16>(y);
     return event;
 }
 
-void pressKey(SDLKey key) { dispatchEvent(keyEvent(SDL_KEYDOWN, key)); }
+void pressKey(SDLKey key, int mods = KMOD_NONE) { dispatchEvent(keyEvent(SDL_KEYDOWN, key, mods)); }
 void releaseKey(SDLKey key) { dispatchEvent(keyEvent(SDL_KEYUP, key)); }
 void moveMouse(int x, int y) { dispatchEvent(motionEvent(x, y)); }
 void pressMouse(int x, int y) { dispatchEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, x, y)); }
@@ -103,18 +107,20 @@ TEST_F(Input, TheCtrlKeysNeedExactlyOneCtrlWhateverElseIsHeld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SDL_SetModState(static_cast<SDLMod>(c.mods));
+        // The keyboard's state now says the opposite: only the event's own modifiers count,
+        // since the key may be handled frames after Ctrl was let go.
+        SDL_SetModState(static_cast<SDLMod>(c.acts ? KMOD_NONE : KMOD_LCTRL));
 
         game.frameRateShown = 1;
-        pressKey(SDLK_r);
+        pressKey(SDLK_r, c.mods);
         EXPECT_EQ(game.frameRateShown, c.acts ? 0 : 1);
-        pressKey(SDLK_r);
+        pressKey(SDLK_r, c.mods);
         EXPECT_EQ(game.frameRateShown, 1);
 
         // Hiding the shown debug console repaints the frames under it.
         game.debugConsole.visible = 1;
         SDL_FillRect(game.screen, nullptr, SDL_MapRGB(game.screen->format, 9, 9, 9));
-        pressKey(SDLK_d);
+        pressKey(SDLK_d, c.mods);
         EXPECT_EQ(rgbAt(game.screen, 0, 0), c.acts ? kFrameColour : 0x090909u);
         EXPECT_EQ(rgbAt(game.screen, 255, 255), c.acts ? 0u : 0x090909u);
     }
@@ -129,8 +135,7 @@ TEST_F(Input, PlainKeysFlipTheConfigurationWindowAndStepTheEngineClassWithoutBou
     EXPECT_EQ(game.playerShip.engine.engineClass, 0);
     pressKey(SDLK_e);
     EXPECT_EQ(game.shipConfigOpen, 1);
-    SDL_SetModState(KMOD_LCTRL);  // Ctrl does not stop a plain key
-    pressKey(SDLK_e);
+    pressKey(SDLK_e, KMOD_LCTRL);  // Ctrl does not stop a plain key
     EXPECT_EQ(game.shipConfigOpen, 0);
     pressKey(SDLK_x);
     releaseKey(SDLK_o);
@@ -193,13 +198,14 @@ TEST_F(Input, MotionIsRememberedAndButtonsGoByTheLastMotionNotTheirOwnPosition) 
     EXPECT_EQ(getCurrentMenu(), MenuCaptain);
     EXPECT_EQ(isItemEngaged(), 0);
 
+    engageItem(MenuLanding, 0);  // "Select Site": a click on the view chooses the site
     moveMouse(100, 100);
     pressMouse(kCommandX, bandY(2));
     EXPECT_EQ(game.siteMoved, 1);  // the landing site is confirmed in the main view
-    EXPECT_EQ(isItemEngaged(), 0);
+    EXPECT_TRUE(isEngaged(MenuLanding, 0));
     releaseMouse(kCommandX, bandY(2));
-    EXPECT_EQ(getCurrentMenu(), MenuCaptain);
-    EXPECT_EQ(game.cargoWindowOpen, 0);
+    EXPECT_EQ(getCurrentMenu(), MenuLanding);
+    EXPECT_TRUE(isEngaged(MenuLanding, 0));
 
     moveMouse(505, 505);  // bottom right corner of the main view
     game.siteMoved = 0;
@@ -210,7 +216,7 @@ TEST_F(Input, MotionIsRememberedAndButtonsGoByTheLastMotionNotTheirOwnPosition) 
     pressMouse(0, 0);
     releaseMouse(0, 0);
     EXPECT_EQ(game.siteMoved, 0);
-    EXPECT_EQ(isItemEngaged(), 0);
+    EXPECT_TRUE(isEngaged(MenuLanding, 0));
 }
 
 TEST_F(Input, AnOpenFullViewWindowTakesTheButtonsFromTheCommandWindowAndTheMainView) {
@@ -254,6 +260,7 @@ TEST_F(Input, TheModalStatesFreezeTheHighlightButPressesAndReleasesStillWork) {
         initCommandWindow(testFonts());
         hoverCommandWindow(0, 0, game.screen);
         setCurrentMenu(MenuLanding);
+        setHighlightedItem(0);
         c.enter();
         const int32_t engaged = isItemEngaged();
         moveMouse(kCommandX, bandY(2));
@@ -283,45 +290,51 @@ TEST_F(Input, EveryCrewCommandLeavesItsMenuHighlightAndLatch) {
         {"Captain in space", MenuBridge, 0, Interstellar, MenuCaptain, 0, 0, nullptr, 0},
         {"Captain in orbit", MenuBridge, 0, InOrbit, MenuCaptain, 0, 0, nullptr, 0},
         {"Captain on the surface", MenuBridge, 0, OnSurface, MenuCaptainSurface, 0, 0, nullptr, 0},
-        {"Science", MenuBridge, 1, Interstellar, MenuScience, 0, 0, nullptr, 0},
-        {"Navigator", MenuBridge, 2, Interstellar, MenuNavigator, 0, 0, nullptr, 0},
-        {"Tactical", MenuBridge, 3, Interstellar, MenuTactical, 0, 0, nullptr, 0},
-        {"Engineering", MenuBridge, 4, Interstellar, MenuEngineering, 0, 0, nullptr, 0},
-        {"Communication", MenuBridge, 5, Interstellar, MenuCommunication, 0, 0, nullptr, 0},
+        {"Science", MenuBridge, 1, Interstellar, MenuScience, 1, 0, nullptr, 0},
+        {"Navigator", MenuBridge, 2, Interstellar, MenuNavigator, 2, 0, nullptr, 0},
+        {"Tactical", MenuBridge, 3, Interstellar, MenuTactical, 3, 0, nullptr, 0},
+        {"Engineering", MenuBridge, 4, Interstellar, MenuEngineering, 4, 0, nullptr, 0},
+        {"Communication", MenuBridge, 5, Interstellar, MenuCommunication, 5, 0, nullptr, 0},
         {"Land", MenuCaptain, 0, InOrbit, MenuLanding, 0, 0, nullptr, 0},
         {"Disembark", MenuCaptain, 1, InOrbit, MenuCaptain, 1, 1, nullptr, 0},
         {"Cargo", MenuCaptain, 2, InOrbit, MenuCaptain, 2, 0, &GameState::cargoWindowOpen, 1},
         {"Log Planet", MenuCaptain, 3, InOrbit, MenuCaptain, 3, 1, nullptr, 0},
-        {"Captain's Bridge", MenuCaptain, 4, InOrbit, MenuBridge, 0, 0, nullptr, 0},
+        {"Captain's Bridge", MenuCaptain, 4, InOrbit, MenuBridge, 4, 0, nullptr, 0},
         {"Launch", MenuCaptainSurface, 0, OnSurface, MenuCaptainSurface, 0, 1, &GameState::launching, 1},
         {"Cargo on the surface", MenuCaptainSurface, 2, OnSurface, MenuCaptainSurface, 2, 0,
          &GameState::cargoWindowOpen, 1},
-        {"surface Bridge", MenuCaptainSurface, 4, OnSurface, MenuBridge, 0, 0, nullptr, 0},
+        {"surface Bridge", MenuCaptainSurface, 4, OnSurface, MenuBridge, 4, 0, nullptr, 0},
         {"Sensors", MenuScience, 0, InOrbit, MenuScience, 0, 1, nullptr, 0},
         {"Analysis", MenuScience, 1, InOrbit, MenuScience, 1, 1, nullptr, 0},
         {"Culture", MenuScience, 2, InOrbit, MenuScience, 2, 1, nullptr, 0},
         {"Status", MenuScience, 3, Interstellar, MenuScience, 3, 0, &GameState::showShipStatus, 1},
-        {"Science's Bridge", MenuScience, 4, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Science's Bridge", MenuScience, 4, Interstellar, MenuBridge, 4, 0, nullptr, 0},
         {"Maneuver", MenuNavigator, 0, Interstellar, MenuNavigator, 0, 1, &GameState::maneuvering, 1},
         {"Starmap", MenuNavigator, 1, Interstellar, MenuNavigator, 1, 0, &GameState::starmapOpen, 1},
         {"Jump Pod", MenuNavigator, 2, Interstellar, MenuNavigator, 2, 1, nullptr, 0},
-        {"Navigator's Bridge", MenuNavigator, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Navigator's Bridge", MenuNavigator, 3, Interstellar, MenuBridge, 3, 0, nullptr, 0},
         {"Combat", MenuTactical, 2, Interstellar, MenuTactical, 2, 1, nullptr, 0},
-        {"Tactical Bridge", MenuTactical, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
-        {"Shielded Bridge", MenuTacticalShielded, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
-        {"Armed Bridge", MenuTacticalArmed, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
-        {"Shielded and armed Bridge", MenuTacticalShieldedArmed, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Tactical Bridge", MenuTactical, 3, Interstellar, MenuBridge, 3, 0, nullptr, 0},
+        {"Shielded Bridge", MenuTacticalShielded, 3, Interstellar, MenuBridge, 3, 0, nullptr, 0},
+        {"Armed Bridge", MenuTacticalArmed, 3, Interstellar, MenuBridge, 3, 0, nullptr, 0},
+        {"Shielded and armed Bridge", MenuTacticalShieldedArmed, 3, Interstellar, MenuBridge, 3, 0, nullptr, 0},
         {"Damage", MenuEngineering, 0, Interstellar, MenuEngineering, 0, 1, nullptr, 0},
         {"Repair", MenuEngineering, 1, Interstellar, MenuEngineering, 1, 1, nullptr, 0},
         {"Configuration", MenuEngineering, 2, Interstellar, MenuEngineering, 2, 0, &GameState::shipConfigOpen, 1},
-        {"Engineering's Bridge", MenuEngineering, 3, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Engineering's Bridge", MenuEngineering, 3, Interstellar, MenuBridge, 3, 0, nullptr, 0},
         {"Hail", MenuCommunication, 0, Interstellar, MenuCommunication, 0, 1, nullptr, 0},
         {"Distress", MenuCommunication, 1, Interstellar, MenuCommunication, 1, 1, nullptr, 0},
-        {"Communication's Bridge", MenuCommunication, 2, Interstellar, MenuBridge, 0, 0, nullptr, 0},
+        {"Communication's Bridge", MenuCommunication, 2, Interstellar, MenuBridge, 2, 0, nullptr, 0},
         {"Select Site", MenuLanding, 0, InOrbit, MenuLanding, 0, 1, nullptr, 0},
         {"Descent", MenuLanding, 1, InOrbit, MenuLanding, 1, 1, &GameState::descending, 1},
-        {"Descent away from orbit", MenuLanding, 1, Interstellar, MenuLanding, 1, 1, &GameState::heading, 0},
-        {"Cancel", MenuLanding, 2, InOrbit, MenuCaptain, 0, 0, nullptr, 0},
+        {"Descent in interstellar flight", MenuLanding, 1, Interstellar, MenuLanding, 1, 0, &GameState::descending, 0},
+        {"Descent in a system", MenuLanding, 1, InSystem, MenuLanding, 1, 0, &GameState::heading, 90},
+        {"Starmap in orbit", MenuNavigator, 1, InOrbit, MenuNavigator, 1, 0, &GameState::starmapOpen, 0},
+        {"Starmap on the surface", MenuNavigator, 1, OnSurface, MenuNavigator, 1, 0, &GameState::starmapOpen, 0},
+        {"Configuration in orbit", MenuEngineering, 2, InOrbit, MenuEngineering, 2, 0, &GameState::shipConfigOpen, 0},
+        {"Configuration on the surface", MenuEngineering, 2, OnSurface, MenuEngineering, 2, 0,
+         &GameState::shipConfigOpen, 0},
+        {"Cancel", MenuLanding, 2, InOrbit, MenuCaptain, 2, 0, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,7 +427,7 @@ TEST_F(Input, TheTacticalMenusCycleThroughAllFourStatesKeepingTheItemUsed) {
         game.playerShip.shieldsOnline = entry.shields;
         game.playerShip.weaponsOnline = entry.weapons;
         setCurrentMenu(MenuBridge);
-        setHighlightedItem(3);  // the mouse is still on band 3
+        setHighlightedItem(3);  // "Tactical", while the mouse rests on band 0
         clickInPlace();
         EXPECT_EQ(getCurrentMenu(), entry.wantMenu);
         EXPECT_EQ(getHighlightedItem(), 0);
@@ -422,7 +435,7 @@ TEST_F(Input, TheTacticalMenusCycleThroughAllFourStatesKeepingTheItemUsed) {
 }
 
 TEST_F(Input, FullScreenGoesBackAndForthAndAlwaysLeavesAUsableScreen) {
-    SDL_SetModState(KMOD_RCTRL);
+    auto pressKey = [](SDLKey key) { ::pressKey(key, KMOD_RCTRL); };
     auto usable = [] {
         return game.screen && game.screen->w == 800 && game.screen->h == 600 &&
                game.screen->format->BitsPerPixel == 32;
@@ -459,20 +472,20 @@ TEST_F(Input, TheConsoleKeysAndTheOrdersNotesReachTheLogs) {
         }
         return false;
     };
-    SDL_SetModState(static_cast<SDLMod>(KMOD_LCTRL | KMOD_LSHIFT));
-    pressKey(SDLK_d);
+    const int ctrlShift = KMOD_LCTRL | KMOD_LSHIFT;
+    pressKey(SDLK_d, ctrlShift);
     EXPECT_EQ(game.debugConsole.visible, 1);
-    pressKey(SDLK_d);
+    pressKey(SDLK_d, ctrlShift);
     EXPECT_EQ(game.debugConsole.visible, 0);
-    pressKey(SDLK_z);
+    pressKey(SDLK_z, ctrlShift);
     EXPECT_EQ(game.messageLog.visible, 1);
-    pressKey(SDLK_z);
+    pressKey(SDLK_z, ctrlShift);
     EXPECT_EQ(game.messageLog.visible, 0);
 
-    pressKey(SDLK_f);
+    pressKey(SDLK_f, ctrlShift);
     EXPECT_TRUE(logged("Setting full screen mode"));
     if (game.fullScreen == 1) {
-        pressKey(SDLK_f);
+        pressKey(SDLK_f, ctrlShift);
         EXPECT_TRUE(logged("Setting window mode"));
     } else {
         const char* last = game.debugConsole.lines[(game.debugConsole.nextLine + kLogLines - 1) % kLogLines];
@@ -505,4 +518,221 @@ TEST_F(Input, AnArrowWithTheStarmapOpenMovesTheTargetInsteadOfSteering) {
     EXPECT_EQ(game.leftHeld, 0);
     EXPECT_NE(column, 200);
     game.starmapOpen = 0;
+}
+
+namespace {
+
+bool messageLogged(const char* text) {
+    for (const auto& line : game.messageLog.lines) {
+        if (strcmp(line, text) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(Input, QueuedMovesCountAsOneEventAndAClickBetweenThemLandsWhereItWasMade) {
+    SDL_setFramerate(&frameLimiter, 200);
+    discardQueuedEvents();
+    // A hand sweeping over the menu: many moves, a click on "Navigator", more moves.
+    std::vector<SDL_Event> events;
+    for (int i = 0; i < 40; i++) events.push_back(motionEvent(kCommandX + i, bandY(5) - i * 3));
+    events.push_back(motionEvent(kCommandX, bandY(2)));
+    events.push_back(buttonEvent(SDL_MOUSEBUTTONDOWN, kCommandX, bandY(2)));
+    events.push_back(buttonEvent(SDL_MOUSEBUTTONUP, kCommandX, bandY(2)));
+    for (int i = 0; i < 20; i++) events.push_back(motionEvent(kCommandX + i, bandY(4)));
+    events.push_back(motionEvent(kCommandX, bandY(0)));
+    events.push_back(motionEvent(kCommandX + 1, bandY(1)));
+    for (SDL_Event& event : events) ASSERT_EQ(SDL_PushEvent(&event), 0);
+
+    struct Frame {
+        const char* name;
+        int32_t wantMenu, wantHighlight, wantEngaged, wantMouseY;
+    };
+    const Frame frames[] = {
+        {"41 moves, the last on Navigator", MenuBridge, 2, 0, bandY(2)},
+        {"the press, at its own place", MenuBridge, 2, 1, bandY(2)},
+        {"the release opens the menu", MenuNavigator, 2, 0, bandY(2)},
+        {"22 moves, the last on Starmap", MenuNavigator, 1, 0, bandY(1)},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        runFrameWork();
+        EXPECT_EQ(getCurrentMenu(), f.wantMenu);
+        EXPECT_EQ(getHighlightedItem(), f.wantHighlight);
+        EXPECT_EQ(isItemEngaged(), f.wantEngaged);
+        EXPECT_EQ(game.mouseY, f.wantMouseY);
+    }
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS), 0);
+
+    // Keys and buttons stay one a frame, in their order.
+    SDL_Event keys[] = {keyEvent(SDL_KEYDOWN, SDLK_UP), motionEvent(kCommandX, bandY(3)),
+                        buttonEvent(SDL_MOUSEBUTTONDOWN, kCommandX, bandY(3)),
+                        buttonEvent(SDL_MOUSEBUTTONUP, kCommandX, bandY(3)), keyEvent(SDL_KEYUP, SDLK_UP)};
+    for (SDL_Event& event : keys) ASSERT_EQ(SDL_PushEvent(&event), 0);
+    runFrameWork();
+    EXPECT_EQ(game.upHeld, 1);
+    EXPECT_EQ(game.mouseY, bandY(1));
+    runFrameWork();
+    runFrameWork();
+    EXPECT_EQ(isItemEngaged(), 1);
+    runFrameWork();
+    EXPECT_EQ(getCurrentMenu(), MenuBridge);
+    EXPECT_EQ(game.upHeld, 1);
+    runFrameWork();
+    EXPECT_EQ(game.upHeld, 0);
+}
+
+TEST_F(Input, TheWheelPressesNothing) {
+    const Uint8 wheels[] = {SDL_BUTTON_WHEELUP, SDL_BUTTON_WHEELDOWN};
+    for (Uint8 wheel : wheels) {
+        SCOPED_TRACE(wheel);
+        setCurrentMenu(MenuTactical);
+        moveMouse(kCommandX, bandY(0));  // "Raise Shields"
+        dispatchEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, kCommandX, bandY(0), wheel));
+        EXPECT_EQ(isItemEngaged(), 0);
+        dispatchEvent(buttonEvent(SDL_MOUSEBUTTONUP, kCommandX, bandY(0), wheel));
+        EXPECT_EQ(getCurrentMenu(), MenuTactical);
+        EXPECT_EQ(game.playerShip.shieldsOnline, 0);
+
+        engageItem(MenuLanding, 0);
+        moveMouse(100, 100);
+        game.siteMoved = 0;
+        dispatchEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, 100, 100, wheel));
+        EXPECT_EQ(game.siteMoved, 0);
+        clearItemEngaged();
+    }
+    // The middle and right buttons still click.
+    setCurrentMenu(MenuTactical);
+    moveMouse(kCommandX, bandY(1));
+    dispatchEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, kCommandX, bandY(1), SDL_BUTTON_RIGHT));
+    dispatchEvent(buttonEvent(SDL_MOUSEBUTTONUP, kCommandX, bandY(1), SDL_BUTTON_MIDDLE));
+    EXPECT_EQ(game.playerShip.weaponsOnline, 1);
+}
+
+TEST_F(Input, NoOrderIsEngagedThatThePlayerDidNotGive) {
+    struct Case {
+        const char* name;
+        int32_t flightMode;
+        int32_t firstMenu;
+        std::vector<int> clicks;  // items clicked in turn, moving onto each
+        bool inPlace;             // and then one more click without moving
+        int32_t wantMenu, wantHighlight;
+    };
+    const Case cases[] = {
+        {"Hail, Bridge, Science: no scan", InOrbit, MenuCommunication, {0, 2, 1}, false, MenuScience, 1},
+        {"Distress, Bridge, Navigator: no Maneuver", InOrbit, MenuCommunication, {1, 2, 2}, false, MenuNavigator, 2},
+        {"Jump Pod, Bridge, Navigator: no Maneuver", InOrbit, MenuNavigator, {2, 3, 2}, false, MenuNavigator, 2},
+        {"Culture, then up onto Sensors", InOrbit, MenuScience, {2}, false, MenuScience, 0},
+        {"Combat, Bridge, Science", InSystem, MenuTactical, {2, 3, 1}, false, MenuScience, 1},
+        {"Bridge, then a click in place is Tactical", InSystem, MenuNavigator, {3}, true, MenuTactical, 3},
+        {"Cancel, then a click in place is Cargo", InOrbit, MenuLanding, {2}, true, MenuCaptain, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.flightMode = c.flightMode;
+        initCommandWindow(testFonts());
+        hoverCommandWindow(0, 0, game.screen);
+        setCurrentMenu(c.firstMenu);
+        for (int item : c.clicks) clickItem(item);
+        if (c.flightMode == InOrbit && c.firstMenu == MenuScience) moveMouse(kCommandX, bandY(0));
+        if (c.inPlace) clickInPlace();
+        EXPECT_EQ(getCurrentMenu(), c.wantMenu);
+        EXPECT_EQ(getHighlightedItem(), c.wantHighlight);
+        EXPECT_EQ(isItemEngaged(), 0);
+        game.cargoWindowOpen = 0;
+    }
+}
+
+TEST_F(Input, ALiftedHoldHandsTheHighlightToTheItemUnderThePointer) {
+    // The helm freezes the highlight on "Maneuver" while the pointer goes to "Bridge".
+    setCurrentMenu(MenuNavigator);
+    clickItem(0);
+    ASSERT_EQ(game.maneuvering, 1);
+    moveMouse(kCommandX, bandY(3));
+    EXPECT_EQ(getHighlightedItem(), 0);
+    clickInPlace();  // the frozen item takes the click: the helm goes off
+    EXPECT_EQ(game.maneuvering, 0);
+    EXPECT_EQ(getHighlightedItem(), 3);
+    clickInPlace();
+    EXPECT_EQ(getCurrentMenu(), MenuBridge);
+
+    // Choosing the site freezes it on "Select Site"; the click that ends it leaves "Descent" under the pointer.
+    game.flightMode = InOrbit;
+    setCurrentMenu(MenuLanding);
+    clickItem(0);
+    ASSERT_TRUE(isEngaged(MenuLanding, 0));
+    moveMouse(kCommandX, bandY(1));
+    clickInPlace();
+    EXPECT_EQ(isItemEngaged(), 0);
+    EXPECT_EQ(getHighlightedItem(), 1);
+    clickInPlace();
+    EXPECT_EQ(game.descending, 1);
+}
+
+TEST_F(Input, AClickOnTheViewChoosesTheSiteOnlyWhileSelectSiteIsEngaged) {
+    struct Case {
+        const char* name;
+        int32_t flightMode;
+        bool choosing;
+    };
+    const Case cases[] = {
+        {"on the surface", OnSurface, false},
+        {"in orbit, another order", InOrbit, false},
+        {"in orbit, choosing the site", InOrbit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.flightMode = c.flightMode;
+        gameWindow.landingSiteX = gameWindow.landingSiteY = 0;
+        gameWindow.roverX = gameWindow.roverY = 0;
+        setCurrentMenu(MenuCaptainSurface);
+        setHighlightedItem(0);
+        clearItemEngaged();
+        if (c.choosing) engageItem(MenuLanding, 0);
+        game.siteMoved = 0;
+        moveMouse(225, 120);  // map cell (200, 100)
+        pressMouse(225, 120);
+        releaseMouse(225, 120);
+        EXPECT_EQ(gameWindow.roverX, c.choosing ? 2000 : 0);
+        EXPECT_EQ(gameWindow.landingSiteY, c.choosing ? 100 : 0);
+        EXPECT_EQ(game.siteMoved, c.choosing ? 1 : 0);
+    }
+}
+
+TEST_F(Input, TheFullViewWindowsOpenOnlyWhereTheyAreDrawnAndSaySo) {
+    struct Case {
+        const char* name;
+        int32_t flightMode;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"interstellar", Interstellar, true},
+        {"in a system", InSystem, true},
+        {"in orbit", InOrbit, false},
+        {"on the surface", OnSurface, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        initMessageLog(&game.messageLog, testFonts(), game.screen);
+        game.flightMode = c.flightMode;
+        game.shipConfigOpen = game.starmapOpen = 0;
+        pressKey(SDLK_e);
+        EXPECT_EQ(game.shipConfigOpen, c.opens ? 1 : 0);
+        EXPECT_EQ(messageLogged("The ship configuration opens in space only"), !c.opens);
+        game.shipConfigOpen = 0;
+        setCurrentMenu(MenuNavigator);
+        clickItem(1);
+        EXPECT_EQ(game.starmapOpen, c.opens ? 1 : 0);
+        EXPECT_EQ(messageLogged("The starmap opens in space only"), !c.opens);
+        EXPECT_EQ(isItemEngaged(), 0);
+        // Wherever one is open, the same key and order close it.
+        game.shipConfigOpen = 1;
+        pressKey(SDLK_e);
+        EXPECT_EQ(game.shipConfigOpen, 0);
+        game.starmapOpen = 0;
+        setCurrentMenu(MenuLanding);
+        clickItem(1);
+        EXPECT_EQ(messageLogged("Descent is possible from orbit only"), c.flightMode != InOrbit);
+    }
 }

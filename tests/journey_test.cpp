@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
@@ -68,6 +69,15 @@ const MineralDeposit* firstDeposit() {
         if (d->amount > 0) return d;
     }
     return nullptr;
+}
+
+// The planet's labels and scanned values in the status panel, above the turning globe.
+std::vector<uint32_t> statusPanelText() {
+    std::vector<uint32_t> pixels;
+    for (int y = 10; y < 110; y++) {
+        for (int x = 520; x < 795; x++) pixels.push_back(rgbAt(game.screen, x, y));
+    }
+    return pixels;
 }
 
 float holdTotal(const float* hold) {
@@ -178,8 +188,11 @@ TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
     ASSERT_EQ(planetAnalysed, 1);
     EXPECT_EQ(game.scanning, 0);
     EXPECT_EQ(getScanProgress(), 0);
+    EXPECT_EQ(isItemEngaged(), 0);
+    EXPECT_EQ(rgbAt(game.screen, 527, 272), 0u) << "Sensors is still drawn lit after the scan";
     runFrame();
     saveScreen("04-scanned");
+    const std::vector<uint32_t> scanValues = statusPanelText();
     // The turning globe is drawn over the sweep's trail every frame.
     EXPECT_EQ(rgbAt(game.screen, 602, 127), 0u);
     order(1);  // Analysis
@@ -238,6 +251,7 @@ TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
     EXPECT_EQ(getCurrentMenu(), MenuCaptain);
     runFrame();
     saveScreen("07-back-in-orbit");
+    EXPECT_EQ(statusPanelText(), scanValues) << "the scan's values are gone after the climb";
 
     // Captain > Cargo shows the holds; one CU of lead selected and jettisoned; its X closes it.
     order(2);
@@ -256,6 +270,7 @@ TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
     clickAt(775, 20);
     runFrame();
     EXPECT_EQ(game.cargoWindowOpen, 0);
+    EXPECT_EQ(statusPanelText(), scanValues) << "the scan's values are gone after the cargo window";
 
     // Leave orbit with Navigator > Maneuver, then open the starmap in space.
     order(4);

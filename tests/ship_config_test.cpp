@@ -39,6 +39,8 @@ struct ConfigFixture {
         shipConfigMouseMotion(700, 500);
         shipConfigMouseUp();
     }
+    // The window keeps its ship for good: it must not be left with this one, which goes.
+    ~ConfigFixture() { loadLargeShipImage(&game.playerShip); }
     void fitAll() {
         ship.engineHotSpots = &engine;
         ship.shieldHotSpots = &shield;

@@ -87,6 +87,7 @@ public:
         QueuedEvent queued{};
         queued.event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         queued.event.key.keysym.sym = key;
+        queued.event.key.keysym.mod = modifiers;
         queued.modifiers = modifiers;
         queue_.push_back(queued);
     }
@@ -340,9 +341,7 @@ private:
         if (game.messageLog.visible) onKeyDownWithCtrl(SDLK_z);
     }
     void onKeyDownWithCtrl(SDLKey key) {
-        SDL_SetModState(KMOD_LCTRL);
-        onKeyDown(key);
-        SDL_SetModState(KMOD_NONE);
+        onKeyDown(key, KMOD_LCTRL);
     }
 
     Soak& soak_;

@@ -10,6 +10,8 @@
 #include "core/text_log.h"
 #include "planet/terrain.h"
 #include "tests/test_support.h"
+#include "ui/bfont.h"
+#include "ui/font_set.h"
 #include "ui/frames.h"
 
 namespace {
@@ -137,6 +139,34 @@ TEST_F(StatusWindowTest, ScanLastsThirtyCallsAndEndsAtZero) {
         }
     } while (getScanProgress() != 0 && calls < 100);
     EXPECT_EQ(calls, 30);
+}
+
+TEST_F(StatusWindowTest, AScanLeavesTheWhiteFontSelectedAndItsValuesCanBeDrawnAgain) {
+    Planet planet{};
+    planet.massMantissa = 5.97f;
+    planet.massExponent = 24;
+    planet.gravity = 1.5f;
+    planet.mineralDensity = 7;
+    FontSet* fonts = testFonts();
+    setScanProgress(0);
+    for (int call = 0; call < 30; call++) drawPlanetScan(game.screen, 2, &planet);
+    ASSERT_EQ(getScanProgress(), 0);
+    EXPECT_EQ(SelectedFont(), fonts->fonts[Font12White]) << "the frame rate would be printed green";
+    SDL_Surface* scanned = SDL_ConvertSurface(game.screen, game.screen->format, 0);
+
+    SDL_FillRect(game.screen, nullptr, 0);
+    SelectFont(fonts->fonts[Font20Grey]);
+    drawPlanetValues(game.screen, 2, &planet);
+    EXPECT_EQ(SelectedFont(), fonts->fonts[Font12White]);
+    int lit = 0;
+    for (int y = 10; y < 110; y++) {
+        for (int x = 520; x < 795; x++) {
+            ASSERT_EQ(rgbAt(game.screen, x, y), rgbAt(scanned, x, y)) << x << "," << y;
+            lit += rgbAt(game.screen, x, y) != 0;
+        }
+    }
+    EXPECT_GT(lit, 100);
+    SDL_FreeSurface(scanned);
 }
 
 TEST_F(StatusWindowTest, AngleDeckIsAShuffledPermutationOfTheDegrees) {

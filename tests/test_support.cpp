@@ -65,6 +65,16 @@ FontSet* testFonts() {
 void resetGame() {
     static GameState* blank = new GameState();
     game = *blank;
+    // On the grid, in cell (0, 0): a frame run from a blank state reads the ship's cell,
+    // and position 0 lies before the first cell.
+    game.galaxyX = game.galaxyY = kGalaxyOffset;
+}
+
+void discardQueuedEvents() {
+    SDL_Event event;
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) == 1) {
+    }
 }
 
 void initWindowsForTests() {

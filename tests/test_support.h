@@ -26,8 +26,10 @@ std::string dataDir();
 SDL_Surface* testScreen();
 // The font set built from data/ATX_A.ttf, once per test run.
 FontSet* testFonts();
-// Puts the global game state back to its initial values.
+// Puts the global game state back to its initial values, the ship at galaxy cell (0, 0).
 void resetGame();
+// Empties SDL's event queue of what earlier tests pushed.
+void discardQueuedEvents();
 // Initialises the logs and every window module on testScreen() with testFonts(),
 // as start-up does, so that frames and full redraws can run.
 void initWindowsForTests();

@@ -70,6 +70,7 @@ void initCommandWindow(FontSet* fonts) {
     currentMenu = 0;
     highlightedItem = 0;
     itemEngaged = 0;
+    lastHoverBand = 0;
 }
 
 int32_t getCurrentMenu() { return currentMenu; }
@@ -81,6 +82,8 @@ int32_t isItemEngaged() { return itemEngaged; }
 void toggleItemEngaged() {
     if (highlightedItem < menuItemCount(currentMenu)) itemEngaged = itemEngaged ? 0 : 1;
 }
+
+void clearItemEngaged() { itemEngaged = 0; }
 
 int32_t menuItemCount(int32_t menu) {
     const Menu* m = menuAt(menu);
@@ -97,13 +100,27 @@ bool isEngaged(int32_t menu, int32_t item) {
     return getCurrentMenu() == menu && getHighlightedItem() == item && isItemEngaged();
 }
 
+namespace {
+
+// A latch lit on one item does not pass to the next: on "Sensors" or "Maneuver"
+// it would run an order that nobody gave.
+void moveHighlight(int32_t band) {
+    lastHoverBand = band;
+    if (band == highlightedItem) return;
+    highlightedItem = band;
+    itemEngaged = 0;
+}
+
+}  // namespace
+
 void hoverCommandWindow(int mouseX, int mouseY, SDL_Surface* target) {
     const int32_t band = bandAt(mouseX, mouseY);
     if (band == lastHoverBand) return;
-    lastHoverBand = band;
-    highlightedItem = band;
+    moveHighlight(band);
     drawCommandWindow(target);
 }
+
+void highlightBandAt(int mouseX, int mouseY) { moveHighlight(bandAt(mouseX, mouseY)); }
 
 void drawCommandWindow(SDL_Surface* target) {
     SDL_Surface* window = SDL_CreateRGBSurface(SDL_SWSURFACE, kWindowWidth, kWindowHeight, 32, 0, 0, 0, 0);

@@ -447,3 +447,76 @@ def orbit_panel_shown(shot):
     """The surface map panel's green glow frame around (10, 10)-(500, 300)."""
     points = [(100, 10), (250, 10), (400, 10), (10, 100), (10, 250), (500, 100), (500, 250), (250, 300)]
     return all(shot.rgb(x, y) == ORBIT_FRAME for x, y in points)
+
+
+# The command window and the hand that works it.
+
+MENU_X = 600                                      # a column inside every item band
+MENU_ITEM_COLOURS = ((128, 128, 128), (255, 255, 255))  # an item's indicator, grey or highlighted
+
+
+def menu_y(item):
+    """The middle row of a command window item's band (rows 261 + 30i .. 279 + 30i)."""
+    return 270 + 30 * item
+
+
+def menu_items(shot):
+    """How many items the command window lists, by their indicator squares at x 520."""
+    return sum(1 for item in range(6) if shot.rgb(520, 272 + 30 * item) in MENU_ITEM_COLOURS)
+
+
+def menu_item_lit(shot, item):
+    """The lit dot inside an item's indicator: the item is engaged."""
+    return shot.rgb(525, 272 + 30 * item) == (255, 255, 255)
+
+
+def sweep(game, moves, start=(60, 60), end=(450, 450)):
+    """Sends `moves` small pointer moves at once, as a hand sweeping the mouse
+    back and forth across the main view, in one burst of X events."""
+    (x1, y1), (x2, y2) = start, end
+    args = []
+    for k in range(moves):
+        t = (k % 200) / 199.0
+        if (k // 200) % 2:
+            t = 1.0 - t
+        args += ["mousemove", int(x1 + (x2 - x1) * t), int(y1 + (y2 - y1) * t + 20 * math.sin(k / 9.0))]
+    if args:
+        game.xdotool(*args)
+    game.pointer = None
+
+
+def start_in_orbit(folder):
+    """Rewrites a data folder's saved game so that the game starts in orbit of
+    the first planet of the system nearest the saved cell; returns (system, lane)."""
+    from game_data import SavedGame, load_star_map, nearest_system
+    saved = SavedGame(os.path.join(folder, "NewGame.sav"))
+    systems = load_star_map(os.path.join(folder, "Starmap.txt"))
+    system = nearest_system({xy: s for xy, s in systems.items() if s.planets}, saved.cell_x, saved.cell_y)
+    lane = min(system.planets)
+    path = os.path.join(folder, "NewGame.sav")
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    data = [i for i, line in enumerate(lines) if not line.startswith(b"#")]
+    # Data lines 3 and 4 are the galaxy cell, 7 the lane and 8 the flight mode.
+    for index, value in ((2, system.x), (3, system.y), (6, lane), (7, 2)):
+        lines[data[index]] = str(value).encode()
+    with open(path, "wb") as f:
+        f.write(b"\n".join(lines))
+    return system, lane
+
+
+def watch(game, seconds):
+    """Screens taken back to back for about `seconds`, each with the time its capture
+    began: [(time, Screenshot)]. Only the raw captures are taken while watching,
+    so that the screens lie a few hundredths of a second apart."""
+    raw = []
+    end = time.time() + seconds
+    while time.time() < end:
+        began = time.time()
+        xwd = subprocess.run(["xwd", "-root", "-silent"], env=game.env, capture_output=True, check=True).stdout
+        raw.append((began, xwd))
+    shots = []
+    for began, xwd in raw:
+        ppm = subprocess.run(["convert", "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
+        shots.append((began, Screenshot(ppm)))
+    return shots
