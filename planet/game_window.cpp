@@ -146,6 +146,11 @@ void initGameWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship) {
     gameWindow.viewShipImages = images;
     gameWindow.uiFonts = fonts;
     gameWindow.gameShip = ship;
+    // The exhaust lines keep their drift from one landing to the next; the first
+    // landing starts them all from the middle.
+    gameWindow.landerAltitude = 0;
+    for (size_t k = 0; k < std::size(gameWindow.flameLife); k++)
+        gameWindow.flameLife[k] = gameWindow.flameOffset[k] = gameWindow.flameDrift[k] = 0;
 }
 
 void enterOrbit(SDL_Surface* screen, Planet* planet) {

@@ -209,6 +209,11 @@ void initShipConfigWindow(FontSet* fonts) {
     largeShipImagePos.x = kPictureX;
     largeShipImagePos.y = kPictureY;
     layerCurrent = false;
+    // The window opens on the ship itself, with nothing under the pointer.
+    selectedComponent = 0;
+    engineHover = shieldHover = powerPlantHover = nullptr;
+    for (HotSpot*& hover : mountHover) hover = nullptr;
+    lastPointerX = lastPointerY = 0;
 }
 
 void loadLargeShipImage(PlayerShip* ship) {

@@ -31,6 +31,11 @@ protected:
         SDL_FillRect(rover, nullptr, kRoverRed);
         images.images[72] = rover;
         strcpy(planet.hydrosphere, "Rock");
+        // The shipped colours and a black screen, whatever an earlier test left: the
+        // rover's red must be the rover's alone.
+        ASSERT_TRUE(readPlanetColourFile(planetColourTable(), (dataDir() + "/PlanetColor.txt").c_str()));
+        ASSERT_NE(ground(), kRoverRed);
+        SDL_FillRect(game.screen, nullptr, 0);
     }
     void TearDown() override {
         SDL_FreeSurface(gameWindow.roverView);
