@@ -39,191 +39,258 @@ int average(int a, int b, int c, int d) { return (a + b + c + d) / 4; }
 
 namespace {
 
-// A pass of the generator over n squares a side. Every value a pass writes
-// reads only cells of earlier passes and the pass's own centres, so its jitters
-// are drawn first, in the order that fixes the map (all centres, then the two
-// edge values of each square, rows of squares outermost), and the cells are then
-// visited along memory, one column of squares after another.
-// `Jitters` gives the offset of draw k of the pass as jitters[k].
-template <typename Jitters>
-struct Pass {
-    static constexpr int kRow = kTerrainGridSize;  // G[u][v] is g[u * kRow + v]
-    uint8_t* g;
-    int n, side, half;
-    Jitters jitters;  // [i * n + j] for the centres, then [n * n + 2 * (i * n + j)]: far u, then far v
+constexpr int kRow = kTerrainGridSize;  // G[u][v] is g[u * kRow + v]
+constexpr int kLastSquares = 256;       // squares a side in the ninth pass
+constexpr int kLastAmplitude = 255 / kPasses;
 
-    Pass(uint8_t* grid, int squares, Jitters draws)
-        : g(grid), n(squares), side(kGridLast / squares), half(side / 2), jitters(draws) {}
-
-    // C(j, i); the square past the last one is the first.
-    uint8_t& centre(int j, int i) const {
-        return g[((j == n ? 0 : j) * side + half) * kRow + (i == n ? 0 : i) * side + half];
-    }
-    void makeCentres() const {
-        for (int j = 0; j < n; j++) {
-            for (int i = 0; i < n; i++) {
-                const uint8_t* corner = g + j * side * kRow + i * side;
-                centre(j, i) = clampHeight(average(corner[0], corner[side * kRow], corner[side],
-                                                   corner[side * kRow + side]) +
-                                           jitters[i * n + j]);
-            }
-        }
-    }
-    // The midpoint on square (j, i)'s far u edge, G[j s + s][i s + h].
-    uint8_t farU(int j, int i) const {
-        const uint8_t* farEdge = g + (j * side + side) * kRow + i * side;
-        return clampHeight(average(centre(j, i), centre(j + 1, i), farEdge[0], farEdge[side]) +
-                           jitters[n * n + 2 * (i * n + j)]);
-    }
-    // The midpoint on its far v edge, G[j s + h][i s + s].
-    uint8_t farV(int j, int i) const {
-        const uint8_t* nearEdge = g + j * side * kRow + i * side + side;
-        return clampHeight(average(nearEdge[0], nearEdge[side * kRow], centre(j, i), centre(j, i + 1)) +
-                           jitters[n * n + 2 * (i * n + j) + 1]);
-    }
-    void makeEdges() const {
-        for (int j = 0; j < n; j++) {
-            const int u = j * side;
-            for (int i = 0; i < n; i++) {
-                const int v = i * side;
-                const uint8_t valueU = farU(j, i);
-                g[(u + side) * kRow + v + half] = valueU;
-                if (j == n - 1) g[v + half] = valueU;
-                const uint8_t valueV = farV(j, i);
-                g[(u + half) * kRow + v + side] = valueV;
-                if (i == n - 1) g[(u + half) * kRow] = valueV;
-            }
-        }
-    }
+// Where a pass's draws stand, for any seed. Draw k of a run (from 0) is made by
+// the state k + 1 steps after the seed. In the pass of n squares a side, centre
+// (j, i) is its draw i n + j, the far u edge of square (j, i) its draw
+// n n + 2 (i n + j) and the far v edge the draw after. So the draws of one row of
+// squares (one j) are a fixed jump from the row's first draw, the same jump for
+// every seed and every row: each row's draws are made on their own, in the order
+// the grid is laid out in memory, rather than one after another.
+struct PassJumps {
+    RandomJump toCentres;  // from the seed to the state of centre (0, 0)
+    RandomJump toEdges;    // and of the far u edge of square (0, 0)
+    // [i] for the squares i = 0 .. n - 1 of a row: from the row's first draw of
+    // its kind to the draw of square i.
+    uint32_t centreMultiplier[kLastSquares], centreIncrement[kLastSquares];
+    uint32_t farUMultiplier[kLastSquares], farUIncrement[kLastSquares];
+    uint32_t farVMultiplier[kLastSquares], farVIncrement[kLastSquares];
 };
 
+// [p - 1] for pass p.
+const PassJumps* passJumps() {
+    static const std::unique_ptr<PassJumps[]> made = [] {
+        std::unique_ptr<PassJumps[]> jumps(new PassJumps[kPasses]);
+        uint64_t drawsBefore = 0;
+        for (int pass = 0; pass < kPasses; pass++) {
+            const uint64_t n = uint64_t{1} << pass;
+            PassJumps& to = jumps[pass];
+            to.toCentres = randomJump(drawsBefore + 1);
+            to.toEdges = randomJump(drawsBefore + n * n + 1);
+            for (uint64_t i = 0; i < n; i++) {
+                const RandomJump centre = randomJump(i * n), farU = randomJump(2 * i * n),
+                                 farV = randomJump(2 * i * n + 1);
+                to.centreMultiplier[i] = centre.multiplier;
+                to.centreIncrement[i] = centre.increment;
+                to.farUMultiplier[i] = farU.multiplier;
+                to.farUIncrement[i] = farU.increment;
+                to.farVMultiplier[i] = farV.multiplier;
+                to.farVIncrement[i] = farV.increment;
+            }
+            drawsBefore += 3 * n * n;
+        }
+        return jumps;
+    }();
+    return made.get();
+}
+
+constexpr uint64_t kDrawsOfARun = (uint64_t{1} << (2 * kPasses)) - 1;  // 3 (1 + 4 + ... + 4^8)
+constexpr RandomJump kOneStep = randomJump(1), kTwoSteps = randomJump(2);
+
+// The offsets of `count` draws, draw k made by the state multiplier[k] * base +
+// increment[k]: r mod amplitude, less the amplitude above half of it. The
+// amplitude is a template argument so that the remainder is a multiplication;
+// the loop has no chain from one draw to the next, so it runs many at a time.
 template <int kAmplitude>
-void drawJitters(int8_t* jitters, int count) {
-    static std::vector<uint16_t> draws;  // reused by every pass of every run
-    draws.resize(count);
-    drawRandomBlock(draws.data(), count);
-    // The offset of a draw r is r mod amplitude, less the amplitude above half of
-    // it. The amplitude is a template argument so that the remainder is a
-    // multiplication, and it is worked in 16 bits, like the draws, eight at a time.
-    const uint16_t* const from = draws.data();
-    for (int draw = 0; draw < count; draw++) {
-        const uint16_t rest = static_cast<uint16_t>(from[draw] % kAmplitude);
-        jitters[draw] = static_cast<int8_t>(rest > kAmplitude / 2 ? rest - kAmplitude : rest);
+void jittersFrom(uint32_t base, const uint32_t* multiplier, const uint32_t* increment, int count, int8_t* out) {
+    for (int k = 0; k < count; k++) {
+        const uint16_t draw = static_cast<uint16_t>(randomDrawOf(multiplier[k] * base + increment[k]));
+        const uint16_t rest = static_cast<uint16_t>(draw % kAmplitude);
+        out[k] = static_cast<int8_t>(rest > kAmplitude / 2 ? rest - kAmplitude : rest);
     }
 }
 
+uint8_t raised(int a, int b, int c, int d, int jitter) { return clampHeight(average(a, b, c, d) + jitter); }
+
+// Pass p of the generator over n = 2^(p - 1) squares a side, amplitude 255 / p,
+// every value of it. Every value a pass writes reads only cells of earlier passes
+// and the pass's own centres, so the centres come first and then the edges, one
+// row of squares after another.
 template <int kAmplitude>
-void runPass(uint8_t* g, int n, int8_t* jitters) {
-    drawJitters<kAmplitude>(jitters, 3 * n * n);
-    const Pass<const int8_t*> pass(g, n, jitters);
-    pass.makeCentres();
-    pass.makeEdges();
+void runPass(uint8_t* g, int n, uint32_t seed) {
+    const PassJumps& jumps = passJumps()[__builtin_ctz(static_cast<unsigned>(n))];
+    const int side = kGridLast / n, half = side / 2;
+    int8_t jitters[kLastSquares], farVJitters[kLastSquares];
+    uint32_t base = jumps.toCentres.from(seed);
+    for (int j = 0; j < n; j++, base = kOneStep.from(base)) {
+        jittersFrom<kAmplitude>(base, jumps.centreMultiplier, jumps.centreIncrement, n, jitters);
+        const uint8_t* nearRow = g + j * side * kRow;
+        const uint8_t* farRow = nearRow + side * kRow;
+        uint8_t* centres = g + (j * side + half) * kRow + half;
+        for (int i = 0; i < n; i++) {
+            const int v = i * side;
+            centres[v] = raised(nearRow[v], farRow[v], nearRow[v + side], farRow[v + side], jitters[i]);
+        }
+    }
+    base = jumps.toEdges.from(seed);
+    for (int j = 0; j < n; j++, base = kTwoSteps.from(base)) {
+        jittersFrom<kAmplitude>(base, jumps.farUMultiplier, jumps.farUIncrement, n, jitters);
+        jittersFrom<kAmplitude>(base, jumps.farVMultiplier, jumps.farVIncrement, n, farVJitters);
+        const uint8_t* nearRow = g + j * side * kRow;
+        uint8_t* centreRow = g + (j * side + half) * kRow;
+        const uint8_t* nextCentreRow = g + ((j + 1) % n * side + half) * kRow;  // the square past the last is the first
+        uint8_t* farRow = g + (j * side + side) * kRow;
+        for (int i = 0; i < n; i++) {
+            const int v = i * side;
+            const uint8_t valueU = raised(centreRow[v + half], nextCentreRow[v + half], farRow[v], farRow[v + side],
+                                          jitters[i]);
+            farRow[v + half] = valueU;
+            if (j == n - 1) g[v + half] = valueU;
+            const int nextCentre = i == n - 1 ? half : v + side + half;
+            const uint8_t valueV = raised(nearRow[v + side], farRow[v + side], centreRow[v + half],
+                                          centreRow[nextCentre], farVJitters[i]);
+            centreRow[v + side] = valueV;
+            if (i == n - 1) centreRow[0] = valueV;
+        }
+    }
 }
 
-constexpr int kLastSquares = 256;  // squares a side in the ninth pass
-constexpr int kLastAmplitude = 255 / 9;
-
-// Seeds the generator and runs passes 1 to 8 (pass p: 2^(p - 1) squares a side,
-// amplitude 255 / p). `jitters` holds the draws of the largest pass.
-void runFirstPasses(int32_t seed, std::vector<uint8_t>& grid, int8_t* jitters) {
+// Sets the four corners and runs passes 1 to 8 on the grid.
+void runFirstPasses(uint32_t seed, uint8_t* g) {
     static_assert(kPasses == 9, "one amplitude per pass");
-    seedRandom(static_cast<uint32_t>(seed));
-    grid.assign(kTerrainGridSize * kTerrainGridSize, 128);
-    uint8_t* const g = grid.data();
-    runPass<255 / 1>(g, 1, jitters);
-    runPass<255 / 2>(g, 2, jitters);
-    runPass<255 / 3>(g, 4, jitters);
-    runPass<255 / 4>(g, 8, jitters);
-    runPass<255 / 5>(g, 16, jitters);
-    runPass<255 / 6>(g, 32, jitters);
-    runPass<255 / 7>(g, 64, jitters);
-    runPass<255 / 8>(g, 128, jitters);
+    g[0] = g[kGridLast] = g[kGridLast * kRow] = g[kGridLast * kRow + kGridLast] = 128;
+    runPass<255 / 1>(g, 1, seed);
+    runPass<255 / 2>(g, 2, seed);
+    runPass<255 / 3>(g, 4, seed);
+    runPass<255 / 4>(g, 8, seed);
+    runPass<255 / 5>(g, 16, seed);
+    runPass<255 / 6>(g, 32, seed);
+    runPass<255 / 7>(g, 64, seed);
+    runPass<255 / 8>(g, 128, seed);
 }
 
-// Where the map samples the grid: column x reads grid row gridRow[x], and map
-// row y grid column v. The positions are accumulated in single precision on
-// purpose: a few cells read a different grid cell than x * 1.425 would give, and
-// the maps of the planets depend on it. The map rows are kept by the parity of
-// their grid column.
+// The generator goes on from where a whole run leaves it.
+void leaveRandomAfterRun(uint32_t seed) { seedRandom(randomJump(kDrawsOfARun).from(seed)); }
+
+// Where the map samples the grid, and what of the ninth pass it needs. Column x
+// reads grid row gridRow[x], and map row y grid column v. The positions are
+// accumulated in single precision on purpose: a few cells read a different grid
+// cell than x * 1.425 would give, and the maps of the planets depend on it.
+// Cells with two even indices come from the earlier passes, with two odd ones
+// they are centres of the ninth pass; an even u is the far u edge of the square
+// before it (u = 0 is the copy of u = 512), an even v the far v edge likewise.
 struct SamplePlan {
     struct Rows {
         int count;
         uint8_t y[kMapRows];   // map rows
         uint16_t v[kMapRows];  // and the grid columns they read
+        // For the far edge values on those columns, from the first far edge draw
+        // of a row of squares to the square's draw (far u for odd v, far v for even v).
+        uint32_t edgeMultiplier[kMapRows], edgeIncrement[kMapRows];
     };
     uint16_t gridRow[kMapColumns];
     Rows rows[2];  // [v & 1]
+    bool centreRow[kLastSquares];  // the centres of row of squares j are read, directly or by an edge
+    // The odd grid columns whose centres are read, and the jumps to their draws.
+    int centreCount;
+    uint16_t centreColumn[kLastSquares];
+    uint32_t centreMultiplier[kLastSquares], centreIncrement[kLastSquares];
 };
 
 const SamplePlan& samplePlan() {
-    static const SamplePlan plan = [] {
-        SamplePlan made{};
+    static const std::unique_ptr<SamplePlan> plan = [] {
+        auto made = std::make_unique<SamplePlan>();
+        const PassJumps& last = passJumps()[kPasses - 1];
         float u = 0.0f;
         for (int x = 0; x < kMapColumns; x++) {
-            made.gridRow[x] = static_cast<uint16_t>(u);
+            const int row = static_cast<int>(u);
+            made->gridRow[x] = static_cast<uint16_t>(row);
+            // Odd rows hold centres; an even one's edges read the centres on either side.
+            for (int centre : {row - 1, row, row + 1}) {
+                if (centre & 1) made->centreRow[(centre + kGridLast) % kGridLast / 2] = true;
+            }
             u += 1.425f;
         }
+        bool centreColumn[kLastSquares] = {};
         float v = 0.0f;
         for (int y = 0; y < kMapRows; y++) {
             const int column = static_cast<int>(v);
-            SamplePlan::Rows& rows = made.rows[column & 1];
+            SamplePlan::Rows& rows = made->rows[column & 1];
             rows.y[rows.count] = static_cast<uint8_t>(y);
             rows.v[rows.count] = static_cast<uint16_t>(column);
+            const int square = column & 1 ? column / 2 : (column / 2 + kLastSquares - 1) % kLastSquares;
+            rows.edgeMultiplier[rows.count] = column & 1 ? last.farUMultiplier[square] : last.farVMultiplier[square];
+            rows.edgeIncrement[rows.count] = column & 1 ? last.farUIncrement[square] : last.farVIncrement[square];
             rows.count++;
+            for (int centre : {column - 1, column, column + 1}) {
+                if (centre & 1) centreColumn[(centre + kGridLast) % kGridLast / 2] = true;
+            }
             v += 2.85f;
+        }
+        for (int i = 0; i < kLastSquares; i++) {
+            if (!centreColumn[i]) continue;
+            made->centreColumn[made->centreCount] = static_cast<uint16_t>(2 * i + 1);
+            made->centreMultiplier[made->centreCount] = last.centreMultiplier[i];
+            made->centreIncrement[made->centreCount] = last.centreIncrement[i];
+            made->centreCount++;
         }
         return made;
     }();
-    return plan;
+    return *plan;
 }
-
-// Room for the draws of the last and largest pass; not cleared, every draw is
-// written before it is read.
-std::unique_ptr<int8_t[]> jitterRoom() { return std::unique_ptr<int8_t[]>(new int8_t[3 * kLastSquares * kLastSquares]); }
 
 }  // namespace
 
 void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid) {
-    std::unique_ptr<int8_t[]> jitters = jitterRoom();
-    runFirstPasses(seed, grid, jitters.get());
-    runPass<kLastAmplitude>(grid.data(), kLastSquares, jitters.get());
+    grid.assign(kTerrainGridSize * kTerrainGridSize, 128);
+    runFirstPasses(static_cast<uint32_t>(seed), grid.data());
+    runPass<kLastAmplitude>(grid.data(), kLastSquares, static_cast<uint32_t>(seed));
+    leaveRandomAfterRun(static_cast<uint32_t>(seed));
 }
 
 void generateTerrain(TerrainMap* map, int32_t seed) {
     // Kept from run to run: fresh blocks of this size come from the system a page
-    // at a time, and entering a system generates a map for every planet.
-    static std::vector<uint8_t> grid;
-    static std::unique_ptr<int8_t[]> jitters = jitterRoom();
-    runFirstPasses(seed, grid, jitters.get());
-    // The ninth pass writes three quarters of the grid, but the map reads a quarter
-    // of those cells: its draws all run, its centres are made, and an edge value
-    // is worked out only where the map reads it. Cells with two even indices come
-    // from the earlier passes, with two odd ones they are centres; an even u is
-    // the far u edge of the square before it (u = 0 is the copy of u = 512), an
-    // even v the far v edge likewise.
-    drawJitters<kLastAmplitude>(jitters.get(), 3 * kLastSquares * kLastSquares);
-    const Pass<const int8_t*> last(grid.data(), kLastSquares, jitters.get());
-    last.makeCentres();
-    // The grid cells the map reads are the same for every planet; by the parity
-    // of their rows, each column's cells are read in two runs rather than
-    // choosing the way cell by cell.
+    // at a time, and entering a system generates a map for every planet. Every
+    // cell a run reads it has written before.
+    static const std::unique_ptr<uint8_t[]> grid(new uint8_t[kTerrainGridSize * kTerrainGridSize]);
+    uint8_t* const g = grid.get();
+    const uint32_t start = static_cast<uint32_t>(seed);
+    runFirstPasses(start, g);
+    // The ninth pass writes three quarters of the grid, but the map reads a
+    // quarter of those cells: only the centres it reads, directly or through an
+    // edge, are made, and an edge value only where the map reads it.
     const SamplePlan& plan = samplePlan();
-    const uint8_t* const g = grid.data();
+    const PassJumps& last = passJumps()[kPasses - 1];
+    int8_t jitters[kLastSquares];
+    uint32_t base = last.toCentres.from(start);
+    for (int j = 0; j < kLastSquares; j++, base = kOneStep.from(base)) {
+        if (!plan.centreRow[j]) continue;
+        jittersFrom<kLastAmplitude>(base, plan.centreMultiplier, plan.centreIncrement, plan.centreCount, jitters);
+        const uint8_t* nearRow = g + 2 * j * kRow;
+        const uint8_t* farRow = nearRow + 2 * kRow;
+        uint8_t* centres = g + (2 * j + 1) * kRow;
+        for (int k = 0; k < plan.centreCount; k++) {
+            const int v = plan.centreColumn[k];
+            centres[v] = raised(nearRow[v - 1], farRow[v - 1], nearRow[v + 1], farRow[v + 1], jitters[k]);
+        }
+    }
+    uint32_t edgeBase[kLastSquares];  // [j]: the state of the far u edge draw of square (j, 0)
+    edgeBase[0] = last.toEdges.from(start);
+    for (int j = 1; j < kLastSquares; j++) edgeBase[j] = kTwoSteps.from(edgeBase[j - 1]);
     for (int x = 0; x < kMapColumns; x++) {
         const int u = plan.gridRow[x];
         uint8_t* const column = &map->cells[x * kMapRows];
-        const uint8_t* const gridRow = g + u * kTerrainGridSize;
-        const SamplePlan::Rows& direct = plan.rows[u & 1];   // same parity as u: written before
-        const SamplePlan::Rows& edges = plan.rows[~u & 1];   // the other: an edge midpoint
+        const uint8_t* const gridRow = g + u * kRow;
+        const SamplePlan::Rows& direct = plan.rows[u & 1];  // same parity as u: written before
+        const SamplePlan::Rows& edges = plan.rows[~u & 1];  // the other: an edge midpoint
         for (int n = 0; n < direct.count; n++) column[direct.y[n]] = gridRow[direct.v[n]];
-        if (u & 1) {
-            for (int n = 0; n < edges.count; n++)
-                column[edges.y[n]] = last.farV(u / 2, (edges.v[n] / 2 + kLastSquares - 1) % kLastSquares);
-        } else {
-            const int square = (u / 2 + kLastSquares - 1) % kLastSquares;  // whose far u edge lies on row u
-            for (int n = 0; n < edges.count; n++) column[edges.y[n]] = last.farU(square, edges.v[n] / 2);
+        // An odd u holds far v edges of the squares (u / 2, i), an even u far u
+        // edges of the squares (u / 2 - 1, i); either way the cells above and
+        // below and those left and right are averaged.
+        const int square = u & 1 ? u / 2 : (u / 2 + kLastSquares - 1) % kLastSquares;
+        jittersFrom<kLastAmplitude>(edgeBase[square], edges.edgeMultiplier, edges.edgeIncrement, edges.count, jitters);
+        const uint8_t* const above = g + (u == 0 ? kGridLast - 1 : u - 1) * kRow;
+        const uint8_t* const below = g + (u + 1) * kRow;
+        for (int n = 0; n < edges.count; n++) {
+            const int v = edges.v[n];
+            const int left = v == 0 ? kGridLast - 1 : v - 1;
+            column[edges.y[n]] = raised(above[v], below[v], gridRow[left], gridRow[v + 1], jitters[n]);
         }
     }
+    leaveRandomAfterRun(start);
 }
 
 void smoothTerrain(TerrainMap* map) {
