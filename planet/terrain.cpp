@@ -39,7 +39,6 @@ int average(int a, int b, int c, int d) { return (a + b + c + d) / 4; }
 
 namespace {
 
-constexpr int kRow = kTerrainGridSize;  // G[u][v] is g[u * kRow + v]
 constexpr int kLastSquares = 256;       // squares a side in the ninth pass
 constexpr int kLastAmplitude = 255 / kPasses;
 
@@ -105,61 +104,101 @@ void jittersFrom(uint32_t base, const uint32_t* multiplier, const uint32_t* incr
 
 uint8_t raised(int a, int b, int c, int d, int jitter) { return clampHeight(average(a, b, c, d) + jitter); }
 
-// Pass p of the generator over n = 2^(p - 1) squares a side, amplitude 255 / p,
-// every value of it. Every value a pass writes reads only cells of earlier passes
-// and the pass's own centres, so the centres come first and then the edges, one
-// row of squares after another.
+// A pass works on levels: the grid's cells at the spacing that the passes before
+// it have filled, packed row by row. The pass of n squares a side reads the level
+// of (n + 1) x (n + 1) cells (its corners, in[j][i] = G[j s][i s]) and writes the
+// next one, (2 n + 1) x (2 n + 1), with the corners between its new values; the
+// last row and column of a level repeat its first. Packed, every value of a row
+// of squares is one run along memory, for corners, centres and edges alike.
+constexpr int levelWidth(int squares) { return squares + 1; }
+
+// Centre (j, i) of the pass over n squares, for the rows j where `wanted` is set
+// (every row when it is null), into centres[j * (n + 1) + i]; column n repeats 0.
 template <int kAmplitude>
-void runPass(uint8_t* g, int n, uint32_t seed) {
+void makeCentres(const uint8_t* in, int n, uint32_t seed, uint8_t* centres, const bool* wanted) {
     const PassJumps& jumps = passJumps()[__builtin_ctz(static_cast<unsigned>(n))];
-    const int side = kGridLast / n, half = side / 2;
-    int8_t jitters[kLastSquares], farVJitters[kLastSquares];
+    const int width = levelWidth(n);
+    int8_t jitters[kLastSquares];
     uint32_t base = jumps.toCentres.from(seed);
     for (int j = 0; j < n; j++, base = kOneStep.from(base)) {
+        if (wanted && !wanted[j]) continue;
         jittersFrom<kAmplitude>(base, jumps.centreMultiplier, jumps.centreIncrement, n, jitters);
-        const uint8_t* nearRow = g + j * side * kRow;
-        const uint8_t* farRow = nearRow + side * kRow;
-        uint8_t* centres = g + (j * side + half) * kRow + half;
-        for (int i = 0; i < n; i++) {
-            const int v = i * side;
-            centres[v] = raised(nearRow[v], farRow[v], nearRow[v + side], farRow[v + side], jitters[i]);
-        }
-    }
-    base = jumps.toEdges.from(seed);
-    for (int j = 0; j < n; j++, base = kTwoSteps.from(base)) {
-        jittersFrom<kAmplitude>(base, jumps.farUMultiplier, jumps.farUIncrement, n, jitters);
-        jittersFrom<kAmplitude>(base, jumps.farVMultiplier, jumps.farVIncrement, n, farVJitters);
-        const uint8_t* nearRow = g + j * side * kRow;
-        uint8_t* centreRow = g + (j * side + half) * kRow;
-        const uint8_t* nextCentreRow = g + ((j + 1) % n * side + half) * kRow;  // the square past the last is the first
-        uint8_t* farRow = g + (j * side + side) * kRow;
-        for (int i = 0; i < n; i++) {
-            const int v = i * side;
-            const uint8_t valueU = raised(centreRow[v + half], nextCentreRow[v + half], farRow[v], farRow[v + side],
-                                          jitters[i]);
-            farRow[v + half] = valueU;
-            if (j == n - 1) g[v + half] = valueU;
-            const int nextCentre = i == n - 1 ? half : v + side + half;
-            const uint8_t valueV = raised(nearRow[v + side], farRow[v + side], centreRow[v + half],
-                                          centreRow[nextCentre], farVJitters[i]);
-            centreRow[v + side] = valueV;
-            if (i == n - 1) centreRow[0] = valueV;
-        }
+        const uint8_t* near = in + j * width;
+        const uint8_t* far = near + width;
+        uint8_t* row = centres + j * width;
+        for (int i = 0; i < n; i++) row[i] = raised(near[i], far[i], near[i + 1], far[i + 1], jitters[i]);
+        row[n] = row[0];
     }
 }
 
-// Sets the four corners and runs passes 1 to 8 on the grid.
-void runFirstPasses(uint32_t seed, uint8_t* g) {
+// The pass over n squares a side from level `in` to level `out`; `centres` is
+// room for n x (n + 1) cells and `farU` for n x n.
+template <int kAmplitude>
+void runPass(const uint8_t* in, uint8_t* out, int n, uint32_t seed, uint8_t* centres, uint8_t* farU) {
+    makeCentres<kAmplitude>(in, n, seed, centres, nullptr);
+    const PassJumps& jumps = passJumps()[__builtin_ctz(static_cast<unsigned>(n))];
+    const int width = levelWidth(n), outWidth = levelWidth(2 * n);
+    int8_t jitters[kLastSquares], farVJitters[kLastSquares];
+    uint8_t farV[kLastSquares + 1];  // [i + 1] for square i, [0] its copy of the last
+    uint32_t base = jumps.toEdges.from(seed);
+    for (int j = 0; j < n; j++, base = kTwoSteps.from(base)) {
+        jittersFrom<kAmplitude>(base, jumps.farUMultiplier, jumps.farUIncrement, n, jitters);
+        jittersFrom<kAmplitude>(base, jumps.farVMultiplier, jumps.farVIncrement, n, farVJitters);
+        const uint8_t* near = in + j * width;
+        const uint8_t* far = near + width;
+        const uint8_t* centre = centres + j * width;
+        const uint8_t* nextCentre = centres + (j + 1) % n * width;  // the square past the last is the first
+        uint8_t* farURow = farU + j * n;
+        for (int i = 0; i < n; i++) {
+            farURow[i] = raised(centre[i], nextCentre[i], far[i], far[i + 1], jitters[i]);
+            farV[i + 1] = raised(near[i + 1], far[i + 1], centre[i], centre[i + 1], farVJitters[i]);
+        }
+        farV[0] = farV[n];
+        // The odd row of the next level: far v edges of the squares before and centres.
+        uint8_t* oddRow = out + (2 * j + 1) * outWidth;
+        for (int i = 0; i < n; i++) {
+            oddRow[2 * i] = farV[i];
+            oddRow[2 * i + 1] = centre[i];
+        }
+        oddRow[2 * n] = farV[n];
+    }
+    // The even rows: corners and the far u edges of the squares before (row 0 of
+    // the copy of the last).
+    for (int j = 0; j <= n; j++) {
+        const uint8_t* corners = in + j * width;
+        const uint8_t* edges = farU + (j + n - 1) % n * n;
+        uint8_t* evenRow = out + 2 * j * outWidth;
+        for (int i = 0; i < n; i++) {
+            evenRow[2 * i] = corners[i];
+            evenRow[2 * i + 1] = edges[i];
+        }
+        evenRow[2 * n] = corners[n];
+    }
+}
+
+// Room for the levels and the centres and edges of one pass.
+struct PassRoom {
+    uint8_t levels[2][kTerrainGridSize * kTerrainGridSize];
+    uint8_t centres[kLastSquares * levelWidth(kLastSquares)];
+    uint8_t farU[kLastSquares * kLastSquares];
+};
+
+// Runs passes 1 to 8 (pass p: 2^(p - 1) squares a side, amplitude 255 / p) and
+// returns the level they leave, 257 x 257 cells.
+const uint8_t* runFirstPasses(uint32_t seed, PassRoom* room) {
     static_assert(kPasses == 9, "one amplitude per pass");
-    g[0] = g[kGridLast] = g[kGridLast * kRow] = g[kGridLast * kRow + kGridLast] = 128;
-    runPass<255 / 1>(g, 1, seed);
-    runPass<255 / 2>(g, 2, seed);
-    runPass<255 / 3>(g, 4, seed);
-    runPass<255 / 4>(g, 8, seed);
-    runPass<255 / 5>(g, 16, seed);
-    runPass<255 / 6>(g, 32, seed);
-    runPass<255 / 7>(g, 64, seed);
-    runPass<255 / 8>(g, 128, seed);
+    uint8_t* const even = room->levels[0];
+    uint8_t* const odd = room->levels[1];
+    even[0] = even[1] = even[2] = even[3] = 128;  // the four corners of the grid
+    runPass<255 / 1>(even, odd, 1, seed, room->centres, room->farU);
+    runPass<255 / 2>(odd, even, 2, seed, room->centres, room->farU);
+    runPass<255 / 3>(even, odd, 4, seed, room->centres, room->farU);
+    runPass<255 / 4>(odd, even, 8, seed, room->centres, room->farU);
+    runPass<255 / 5>(even, odd, 16, seed, room->centres, room->farU);
+    runPass<255 / 6>(odd, even, 32, seed, room->centres, room->farU);
+    runPass<255 / 7>(even, odd, 64, seed, room->centres, room->farU);
+    runPass<255 / 8>(odd, even, 128, seed, room->centres, room->farU);
+    return even;
 }
 
 // The generator goes on from where a whole run leaves it.
@@ -180,14 +219,11 @@ struct SamplePlan {
         // For the far edge values on those columns, from the first far edge draw
         // of a row of squares to the square's draw (far u for odd v, far v for even v).
         uint32_t edgeMultiplier[kMapRows], edgeIncrement[kMapRows];
+        uint8_t square[kMapRows];  // i of the square (j, i) whose edge that is
     };
     uint16_t gridRow[kMapColumns];
     Rows rows[2];  // [v & 1]
     bool centreRow[kLastSquares];  // the centres of row of squares j are read, directly or by an edge
-    // The odd grid columns whose centres are read, and the jumps to their draws.
-    int centreCount;
-    uint16_t centreColumn[kLastSquares];
-    uint32_t centreMultiplier[kLastSquares], centreIncrement[kLastSquares];
 };
 
 const SamplePlan& samplePlan() {
@@ -204,7 +240,6 @@ const SamplePlan& samplePlan() {
             }
             u += 1.425f;
         }
-        bool centreColumn[kLastSquares] = {};
         float v = 0.0f;
         for (int y = 0; y < kMapRows; y++) {
             const int column = static_cast<int>(v);
@@ -212,20 +247,11 @@ const SamplePlan& samplePlan() {
             rows.y[rows.count] = static_cast<uint8_t>(y);
             rows.v[rows.count] = static_cast<uint16_t>(column);
             const int square = column & 1 ? column / 2 : (column / 2 + kLastSquares - 1) % kLastSquares;
+            rows.square[rows.count] = static_cast<uint8_t>(square);
             rows.edgeMultiplier[rows.count] = column & 1 ? last.farUMultiplier[square] : last.farVMultiplier[square];
             rows.edgeIncrement[rows.count] = column & 1 ? last.farUIncrement[square] : last.farVIncrement[square];
             rows.count++;
-            for (int centre : {column - 1, column, column + 1}) {
-                if (centre & 1) centreColumn[(centre + kGridLast) % kGridLast / 2] = true;
-            }
             v += 2.85f;
-        }
-        for (int i = 0; i < kLastSquares; i++) {
-            if (!centreColumn[i]) continue;
-            made->centreColumn[made->centreCount] = static_cast<uint16_t>(2 * i + 1);
-            made->centreMultiplier[made->centreCount] = last.centreMultiplier[i];
-            made->centreIncrement[made->centreCount] = last.centreIncrement[i];
-            made->centreCount++;
         }
         return made;
     }();
@@ -235,9 +261,10 @@ const SamplePlan& samplePlan() {
 }  // namespace
 
 void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid) {
-    grid.assign(kTerrainGridSize * kTerrainGridSize, 128);
-    runFirstPasses(static_cast<uint32_t>(seed), grid.data());
-    runPass<kLastAmplitude>(grid.data(), kLastSquares, static_cast<uint32_t>(seed));
+    auto room = std::make_unique<PassRoom>();
+    grid.resize(kTerrainGridSize * kTerrainGridSize);
+    const uint8_t* level = runFirstPasses(static_cast<uint32_t>(seed), room.get());
+    runPass<kLastAmplitude>(level, grid.data(), kLastSquares, static_cast<uint32_t>(seed), room->centres, room->farU);
     leaveRandomAfterRun(static_cast<uint32_t>(seed));
 }
 
@@ -245,49 +272,52 @@ void generateTerrain(TerrainMap* map, int32_t seed) {
     // Kept from run to run: fresh blocks of this size come from the system a page
     // at a time, and entering a system generates a map for every planet. Every
     // cell a run reads it has written before.
-    static const std::unique_ptr<uint8_t[]> grid(new uint8_t[kTerrainGridSize * kTerrainGridSize]);
-    uint8_t* const g = grid.get();
+    static const std::unique_ptr<PassRoom> room = std::make_unique<PassRoom>();
     const uint32_t start = static_cast<uint32_t>(seed);
-    runFirstPasses(start, g);
+    const uint8_t* const corners = runFirstPasses(start, room.get());  // G[2 a][2 b] is corners[a * 257 + b]
     // The ninth pass writes three quarters of the grid, but the map reads a
-    // quarter of those cells: only the centres it reads, directly or through an
-    // edge, are made, and an edge value only where the map reads it.
+    // quarter of those cells: only the rows of centres it reads, directly or
+    // through an edge, are made, and an edge value only where the map reads it.
     const SamplePlan& plan = samplePlan();
+    constexpr int kWidth = levelWidth(kLastSquares);
+    const uint8_t* const centres = room->centres;  // G[2 j + 1][2 i + 1] is centres[j * 257 + i]
+    makeCentres<kLastAmplitude>(corners, kLastSquares, start, room->centres, plan.centreRow);
     const PassJumps& last = passJumps()[kPasses - 1];
-    int8_t jitters[kLastSquares];
-    uint32_t base = last.toCentres.from(start);
-    for (int j = 0; j < kLastSquares; j++, base = kOneStep.from(base)) {
-        if (!plan.centreRow[j]) continue;
-        jittersFrom<kLastAmplitude>(base, plan.centreMultiplier, plan.centreIncrement, plan.centreCount, jitters);
-        const uint8_t* nearRow = g + 2 * j * kRow;
-        const uint8_t* farRow = nearRow + 2 * kRow;
-        uint8_t* centres = g + (2 * j + 1) * kRow;
-        for (int k = 0; k < plan.centreCount; k++) {
-            const int v = plan.centreColumn[k];
-            centres[v] = raised(nearRow[v - 1], farRow[v - 1], nearRow[v + 1], farRow[v + 1], jitters[k]);
-        }
-    }
     uint32_t edgeBase[kLastSquares];  // [j]: the state of the far u edge draw of square (j, 0)
     edgeBase[0] = last.toEdges.from(start);
     for (int j = 1; j < kLastSquares; j++) edgeBase[j] = kTwoSteps.from(edgeBase[j - 1]);
+    int8_t jitters[kMapRows];
     for (int x = 0; x < kMapColumns; x++) {
         const int u = plan.gridRow[x];
         uint8_t* const column = &map->cells[x * kMapRows];
-        const uint8_t* const gridRow = g + u * kRow;
-        const SamplePlan::Rows& direct = plan.rows[u & 1];  // same parity as u: written before
+        const int half = u / 2;
+        const SamplePlan::Rows& direct = plan.rows[u & 1];  // same parity as u: a corner or a centre
         const SamplePlan::Rows& edges = plan.rows[~u & 1];  // the other: an edge midpoint
-        for (int n = 0; n < direct.count; n++) column[direct.y[n]] = gridRow[direct.v[n]];
-        // An odd u holds far v edges of the squares (u / 2, i), an even u far u
-        // edges of the squares (u / 2 - 1, i); either way the cells above and
-        // below and those left and right are averaged.
-        const int square = u & 1 ? u / 2 : (u / 2 + kLastSquares - 1) % kLastSquares;
-        jittersFrom<kLastAmplitude>(edgeBase[square], edges.edgeMultiplier, edges.edgeIncrement, edges.count, jitters);
-        const uint8_t* const above = g + (u == 0 ? kGridLast - 1 : u - 1) * kRow;
-        const uint8_t* const below = g + (u + 1) * kRow;
-        for (int n = 0; n < edges.count; n++) {
-            const int v = edges.v[n];
-            const int left = v == 0 ? kGridLast - 1 : v - 1;
-            column[edges.y[n]] = raised(above[v], below[v], gridRow[left], gridRow[v + 1], jitters[n]);
+        const uint8_t* const directRow = (u & 1 ? centres : corners) + half * kWidth;
+        const int directCount = direct.count, edgeCount = edges.count;
+        for (int n = 0; n < directCount; n++) column[direct.y[n]] = directRow[direct.v[n] / 2];
+        if (u & 1) {
+            // Far v edges of the squares (half, i): the corners above and below, the centres left and right.
+            jittersFrom<kLastAmplitude>(edgeBase[half], edges.edgeMultiplier, edges.edgeIncrement, edgeCount, jitters);
+            const uint8_t* const centre = centres + half * kWidth;
+            const uint8_t* const near = corners + half * kWidth;
+            const uint8_t* const far = near + kWidth;
+            for (int n = 0; n < edgeCount; n++) {
+                const int i = edges.square[n];
+                column[edges.y[n]] = raised(near[i + 1], far[i + 1], centre[i], centre[i + 1], jitters[n]);
+            }
+        } else {
+            // Far u edges of the squares (half - 1, i): the centres above and below, the corners left and right.
+            const int square = (half + kLastSquares - 1) % kLastSquares;
+            jittersFrom<kLastAmplitude>(edgeBase[square], edges.edgeMultiplier, edges.edgeIncrement, edgeCount,
+                                        jitters);
+            const uint8_t* const above = centres + square * kWidth;
+            const uint8_t* const below = centres + half % kLastSquares * kWidth;
+            const uint8_t* const row = corners + half * kWidth;
+            for (int n = 0; n < edgeCount; n++) {
+                const int i = edges.square[n];
+                column[edges.y[n]] = raised(above[i], below[i], row[i], row[i + 1], jitters[n]);
+            }
         }
     }
     leaveRandomAfterRun(start);
