@@ -4,6 +4,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/random.h"
 
 namespace {
@@ -49,35 +53,46 @@ constexpr int kLastAmplitude = 255 / kPasses;
 // squares (one j) are a fixed jump from the row's first draw, the same jump for
 // every seed and every row: each row's draws are made on their own, in the order
 // the grid is laid out in memory, rather than one after another.
+// Jumps [k] of a row of draws, kept in 16-bit halves so that the draws can be
+// worked eight at a time in 16-bit lanes.
+template <int kCount>
+struct JumpRow {
+    // Room past the last for whole groups of sixteen, never read into a result.
+    static constexpr int kRoom = (kCount + 15) / 16 * 16;
+    uint16_t multiplierLow[kRoom], multiplierHigh[kRoom], incrementLow[kRoom], incrementHigh[kRoom];
+    void set(int k, RandomJump jump) {
+        multiplierLow[k] = static_cast<uint16_t>(jump.multiplier);
+        multiplierHigh[k] = static_cast<uint16_t>(jump.multiplier >> 16);
+        incrementLow[k] = static_cast<uint16_t>(jump.increment);
+        incrementHigh[k] = static_cast<uint16_t>(jump.increment >> 16);
+    }
+    RandomJump at(int k) const {
+        return {uint32_t{multiplierHigh[k]} << 16 | multiplierLow[k], uint32_t{incrementHigh[k]} << 16 | incrementLow[k]};
+    }
+};
+
 struct PassJumps {
     RandomJump toCentres;  // from the seed to the state of centre (0, 0)
     RandomJump toEdges;    // and of the far u edge of square (0, 0)
     // [i] for the squares i = 0 .. n - 1 of a row: from the row's first draw of
     // its kind to the draw of square i.
-    uint32_t centreMultiplier[kLastSquares], centreIncrement[kLastSquares];
-    uint32_t farUMultiplier[kLastSquares], farUIncrement[kLastSquares];
-    uint32_t farVMultiplier[kLastSquares], farVIncrement[kLastSquares];
+    JumpRow<kLastSquares> centre, farU, farV;
 };
 
 // [p - 1] for pass p.
 const PassJumps* passJumps() {
     static const std::unique_ptr<PassJumps[]> made = [] {
-        std::unique_ptr<PassJumps[]> jumps(new PassJumps[kPasses]);
+        std::unique_ptr<PassJumps[]> jumps(new PassJumps[kPasses]());  // zero past each row's squares
         uint64_t drawsBefore = 0;
         for (int pass = 0; pass < kPasses; pass++) {
             const uint64_t n = uint64_t{1} << pass;
             PassJumps& to = jumps[pass];
             to.toCentres = randomJump(drawsBefore + 1);
             to.toEdges = randomJump(drawsBefore + n * n + 1);
-            for (uint64_t i = 0; i < n; i++) {
-                const RandomJump centre = randomJump(i * n), farU = randomJump(2 * i * n),
-                                 farV = randomJump(2 * i * n + 1);
-                to.centreMultiplier[i] = centre.multiplier;
-                to.centreIncrement[i] = centre.increment;
-                to.farUMultiplier[i] = farU.multiplier;
-                to.farUIncrement[i] = farU.increment;
-                to.farVMultiplier[i] = farV.multiplier;
-                to.farVIncrement[i] = farV.increment;
+            for (int i = 0; i < static_cast<int>(n); i++) {
+                to.centre.set(i, randomJump(i * n));
+                to.farU.set(i, randomJump(2 * i * n));
+                to.farV.set(i, randomJump(2 * i * n + 1));
             }
             drawsBefore += 3 * n * n;
         }
@@ -89,17 +104,70 @@ const PassJumps* passJumps() {
 constexpr uint64_t kDrawsOfARun = (uint64_t{1} << (2 * kPasses)) - 1;  // 3 (1 + 4 + ... + 4^8)
 constexpr RandomJump kOneStep = randomJump(1), kTwoSteps = randomJump(2);
 
-// The offsets of `count` draws, draw k made by the state multiplier[k] * base +
-// increment[k]: r mod amplitude, less the amplitude above half of it. The
-// amplitude is a template argument so that the remainder is a multiplication;
-// the loop has no chain from one draw to the next, so it runs many at a time.
-template <int kAmplitude>
-void jittersFrom(uint32_t base, const uint32_t* multiplier, const uint32_t* increment, int count, int8_t* out) {
-    for (int k = 0; k < count; k++) {
-        const uint16_t draw = static_cast<uint16_t>(randomDrawOf(multiplier[k] * base + increment[k]));
-        const uint16_t rest = static_cast<uint16_t>(draw % kAmplitude);
-        out[k] = static_cast<int8_t>(rest > kAmplitude / 2 ? rest - kAmplitude : rest);
+// x / divisor as (x * multiplier) >> (16 + shift), exact for every x up to kLargest.
+struct Division {
+    uint16_t multiplier;
+    int shift;
+};
+template <int kDivisor, int kLargest>
+constexpr Division divisionByMultiplying() {
+    for (int shift = 0; shift < 16; shift++) {
+        const uint32_t multiplier = ((uint32_t{1} << (16 + shift)) + kDivisor - 1) / kDivisor;
+        if (multiplier > 0xFFFF) break;
+        bool exact = true;
+        for (uint32_t x = 0; x <= kLargest && exact; x++) exact = (x * multiplier) >> (16 + shift) == x / kDivisor;
+        if (exact) return {static_cast<uint16_t>(multiplier), shift};
     }
+    return {0, -1};
+}
+
+// The offsets of `count` draws, draw k made by the state jumps[k] from `base`:
+// r mod amplitude, less the amplitude above half of it, which is the same as
+// (r + below) mod amplitude - below, `below` being the number of negative
+// offsets. The loop has no chain from one draw to the next, so it runs eight at a
+// time: only bits 16 to 30 of a state make its draw, so the states are worked
+// out in 16-bit halves, the low half only for its carry.
+template <int kAmplitude, typename Jumps>
+void jittersFrom(uint32_t base, const Jumps& jumps, int count, int8_t* out) {
+    constexpr int kBelow = kAmplitude - 1 - kAmplitude / 2;
+    int k = 0;
+#if defined(__SSE2__)
+    constexpr Division kByAmplitude = divisionByMultiplying<kAmplitude, kRandomMax + kBelow>();
+    static_assert(kByAmplitude.shift >= 0, "a 16-bit multiplier divides every draw exactly");
+    const __m128i baseLow = _mm_set1_epi16(static_cast<int16_t>(base & 0xFFFF));
+    const __m128i baseHigh = _mm_set1_epi16(static_cast<int16_t>(base >> 16));
+    const __m128i signBit = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+    const __m128i drawBits = _mm_set1_epi16(kRandomMax);
+    const __m128i below = _mm_set1_epi16(kBelow);
+    const __m128i amplitude = _mm_set1_epi16(kAmplitude);
+    const __m128i divide = _mm_set1_epi16(static_cast<int16_t>(kByAmplitude.multiplier));
+    auto eight = [&](int at) {
+        auto load = [at](const uint16_t* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)); };
+        const __m128i multiplierLow = load(jumps.multiplierLow), incrementLow = load(jumps.incrementLow);
+        const __m128i low = _mm_add_epi16(_mm_mullo_epi16(multiplierLow, baseLow), incrementLow);
+        // The low half carries when it wraps below the increment added to it.
+        const __m128i carried = _mm_cmplt_epi16(_mm_xor_si128(low, signBit), _mm_xor_si128(incrementLow, signBit));
+        __m128i high = _mm_add_epi16(_mm_mulhi_epu16(multiplierLow, baseLow), _mm_mullo_epi16(multiplierLow, baseHigh));
+        high = _mm_add_epi16(high, _mm_mullo_epi16(load(jumps.multiplierHigh), baseLow));
+        high = _mm_sub_epi16(_mm_add_epi16(high, load(jumps.incrementHigh)), carried);
+        const __m128i shifted = _mm_add_epi16(_mm_and_si128(high, drawBits), below);
+        const __m128i quotient = _mm_srli_epi16(_mm_mulhi_epu16(shifted, divide), kByAmplitude.shift);
+        return _mm_sub_epi16(_mm_sub_epi16(shifted, _mm_mullo_epi16(quotient, amplitude)), below);
+    };
+    for (; k < count; k += 16) {
+        const __m128i sixteen = _mm_packs_epi16(eight(k), eight(k + 8));
+        if (k + 16 <= count) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), sixteen);
+        } else {
+            int8_t last[16];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(last), sixteen);
+            std::copy(last, last + (count - k), out + k);
+        }
+    }
+#else
+    for (; k < count; k++)
+        out[k] = static_cast<int8_t>((randomDrawOf(jumps.at(k).from(base)) + kBelow) % kAmplitude - kBelow);
+#endif
 }
 
 uint8_t raised(int a, int b, int c, int d, int jitter) { return clampHeight(average(a, b, c, d) + jitter); }
@@ -122,7 +190,7 @@ void makeCentres(const uint8_t* in, int n, uint32_t seed, uint8_t* centres, cons
     uint32_t base = jumps.toCentres.from(seed);
     for (int j = 0; j < n; j++, base = kOneStep.from(base)) {
         if (wanted && !wanted[j]) continue;
-        jittersFrom<kAmplitude>(base, jumps.centreMultiplier, jumps.centreIncrement, n, jitters);
+        jittersFrom<kAmplitude>(base, jumps.centre, n, jitters);
         const uint8_t* near = in + j * width;
         const uint8_t* far = near + width;
         uint8_t* row = centres + j * width;
@@ -142,8 +210,8 @@ void runPass(const uint8_t* in, uint8_t* out, int n, uint32_t seed, uint8_t* cen
     uint8_t farV[kLastSquares + 1];  // [i + 1] for square i, [0] its copy of the last
     uint32_t base = jumps.toEdges.from(seed);
     for (int j = 0; j < n; j++, base = kTwoSteps.from(base)) {
-        jittersFrom<kAmplitude>(base, jumps.farUMultiplier, jumps.farUIncrement, n, jitters);
-        jittersFrom<kAmplitude>(base, jumps.farVMultiplier, jumps.farVIncrement, n, farVJitters);
+        jittersFrom<kAmplitude>(base, jumps.farU, n, jitters);
+        jittersFrom<kAmplitude>(base, jumps.farV, n, farVJitters);
         const uint8_t* near = in + j * width;
         const uint8_t* far = near + width;
         const uint8_t* centre = centres + j * width;
@@ -218,7 +286,7 @@ struct SamplePlan {
         uint16_t v[kMapRows];  // and the grid columns they read
         // For the far edge values on those columns, from the first far edge draw
         // of a row of squares to the square's draw (far u for odd v, far v for even v).
-        uint32_t edgeMultiplier[kMapRows], edgeIncrement[kMapRows];
+        JumpRow<kMapRows> edges;
         uint8_t square[kMapRows];  // i of the square (j, i) whose edge that is
     };
     uint16_t gridRow[kMapColumns];
@@ -248,8 +316,7 @@ const SamplePlan& samplePlan() {
             rows.v[rows.count] = static_cast<uint16_t>(column);
             const int square = column & 1 ? column / 2 : (column / 2 + kLastSquares - 1) % kLastSquares;
             rows.square[rows.count] = static_cast<uint8_t>(square);
-            rows.edgeMultiplier[rows.count] = column & 1 ? last.farUMultiplier[square] : last.farVMultiplier[square];
-            rows.edgeIncrement[rows.count] = column & 1 ? last.farUIncrement[square] : last.farVIncrement[square];
+            rows.edges.set(rows.count, (column & 1 ? last.farU : last.farV).at(square));
             rows.count++;
             v += 2.85f;
         }
@@ -298,7 +365,7 @@ void generateTerrain(TerrainMap* map, int32_t seed) {
         for (int n = 0; n < directCount; n++) column[direct.y[n]] = directRow[direct.v[n] / 2];
         if (u & 1) {
             // Far v edges of the squares (half, i): the corners above and below, the centres left and right.
-            jittersFrom<kLastAmplitude>(edgeBase[half], edges.edgeMultiplier, edges.edgeIncrement, edgeCount, jitters);
+            jittersFrom<kLastAmplitude>(edgeBase[half], edges.edges, edgeCount, jitters);
             const uint8_t* const centre = centres + half * kWidth;
             const uint8_t* const near = corners + half * kWidth;
             const uint8_t* const far = near + kWidth;
@@ -309,8 +376,7 @@ void generateTerrain(TerrainMap* map, int32_t seed) {
         } else {
             // Far u edges of the squares (half - 1, i): the centres above and below, the corners left and right.
             const int square = (half + kLastSquares - 1) % kLastSquares;
-            jittersFrom<kLastAmplitude>(edgeBase[square], edges.edgeMultiplier, edges.edgeIncrement, edgeCount,
-                                        jitters);
+            jittersFrom<kLastAmplitude>(edgeBase[square], edges.edges, edgeCount, jitters);
             const uint8_t* const above = centres + square * kWidth;
             const uint8_t* const below = centres + half % kLastSquares * kWidth;
             const uint8_t* const row = corners + half * kWidth;
