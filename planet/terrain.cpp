@@ -445,11 +445,19 @@ void smoothTerrain(TerrainMap* map) {
             own[y] = static_cast<uint8_t>(sum / kSmoothDivisor);
         };
         for (int y = 0; y < kReach; y++) wrapped(y);
-        // The three rows above, already smoothed, ride along in registers.
-        int above3 = own[0], above2 = own[1], above1 = own[2];
+        // The three rows above, already smoothed, ride along in registers. Each
+        // row waits on the one before, so the division is one multiplication,
+        // exact for every sum of 140 heights, and the row before joins last.
+        constexpr Division kByDivisor = divisionByMultiplying<kSmoothDivisor, kSmoothDivisor * 255>();
+        static_assert(kByDivisor.shift >= 0, "a 16-bit multiplier divides every sum exactly");
+        uint32_t above3 = own[0], above2 = own[1], above1 = own[2];
         for (int y = kReach; y < kMapRows - kReach; y++) {
-            const int smoothed =
-                (besideShare[y] + weights[0] * above3 + weights[1] * above2 + weights[2] * above1) / kSmoothDivisor;
+            uint32_t before = besideShare[y] + weights[0] * above3 + weights[1] * above2;
+#if defined(__GNUC__)
+            asm("" : "+r"(before));  // summed apart: the compiler would otherwise start from the row before
+#endif
+            const uint32_t smoothed =
+                ((before + weights[2] * above1) * kByDivisor.multiplier) >> (16 + kByDivisor.shift);
             own[y] = static_cast<uint8_t>(smoothed);
             above3 = above2;
             above2 = above1;
