@@ -389,80 +389,91 @@ void generateTerrain(TerrainMap* map, int32_t seed) {
     leaveRandomAfterRun(start);
 }
 
-void smoothTerrain(TerrainMap* map) {
-    // In place: neighbours earlier in the scan already hold their smoothed value,
-    // and the planets' surfaces are defined by that. While column x is smoothed
-    // only column x changes, so the share of the six columns beside it is summed
-    // first (the kernel is the same left and right, so each pair of columns is
-    // added up before it is weighed); the column's own seven taps then run in
-    // scan order on the live cells.
-    constexpr int kReach = 3;
+namespace {
+
+constexpr int kReach = 3;  // the kernel's reach from its middle
+
+// The share of the six columns beside column x in the smoothed value of each of
+// its rows, and for the rows that do not wrap (3 to 176) also the share of the
+// column's own rows y to y + 3, which still hold their old values when row y is
+// reached. The kernel is the same left and right, so each pair of columns is
+// added up before it is weighed, and the same up and down, so the three pairs are
+// then weighed into the four distinct row weights.
+void besideShareOf(const TerrainMap* map, int x, uint16_t* besideShare) {
     constexpr int kPadded = kMapRows + 2 * kReach;  // a column with its wrapped rows above and below
     // 16 bits are enough (at most 126 x 255 before the rows above join in) and
     // let the weighing run eight rows at a time.
     uint16_t pairSum[kReach][kPadded];  // [d - 1]: columns x - d and x + d added, row by row
-    // The kernel is also the same up and down, so the three pairs are first
-    // weighed into the four distinct row weights, [k][row] for the taps k and 6 - k.
-    uint16_t rowShare[kReach + 1][kPadded];
+    uint16_t rowShare[kReach + 1][kPadded];  // [k][row] for the taps k and 6 - k
+    for (int d = 1; d <= kReach; d++) {
+        uint16_t* pairs = pairSum[d - 1];
+        const uint8_t* left = &map->cells[((x - d + kMapColumns) % kMapColumns) * kMapRows];
+        const uint8_t* right = &map->cells[((x + d) % kMapColumns) * kMapRows];
+        for (int y = 0; y < kMapRows; y++) pairs[y + kReach] = static_cast<uint16_t>(left[y] + right[y]);
+        // The wrapped rows: the last three above the column, the first three below it.
+        for (int i = 0; i < kReach; i++) {
+            pairs[i] = pairs[kMapRows + i];
+            pairs[kMapRows + kReach + i] = pairs[kReach + i];
+        }
+    }
+    for (int k = 0; k <= kReach; k++) {
+        const uint16_t near = static_cast<uint16_t>(kSmoothKernel[kReach + 1][k]);
+        const uint16_t middle = static_cast<uint16_t>(kSmoothKernel[kReach + 2][k]);
+        const uint16_t far = static_cast<uint16_t>(kSmoothKernel[kReach + 3][k]);
+        for (int i = 0; i < kPadded; i++)
+            rowShare[k][i] = static_cast<uint16_t>(near * pairSum[0][i] + middle * pairSum[1][i] + far * pairSum[2][i]);
+    }
+    for (int y = 0; y < kMapRows; y++) {
+        besideShare[y] = static_cast<uint16_t>(rowShare[0][y] + rowShare[0][y + 6] + rowShare[1][y + 1] +
+                                               rowShare[1][y + 5] + rowShare[2][y + 2] + rowShare[2][y + 4] +
+                                               rowShare[3][y + 3]);
+    }
+    const uint8_t* own = &map->cells[x * kMapRows];
+    const int* weights = kSmoothKernel[kReach];
+    for (int y = kReach; y < kMapRows - kReach; y++) {
+        for (int dy = 0; dy <= kReach; dy++)
+            besideShare[y] = static_cast<uint16_t>(besideShare[y] + weights[dy + kReach] * own[y + dy]);
+    }
+}
+
+// Row y of a column near the wrap, all its own taps read as they stand.
+void smoothWrappedRow(uint8_t* own, const uint16_t* besideShare, int y) {
+    const int* weights = kSmoothKernel[kReach];
+    int sum = besideShare[y];
+    for (int dy = -kReach; dy <= kReach; dy++) sum += weights[dy + kReach] * own[(y + dy + kMapRows) % kMapRows];
+    own[y] = static_cast<uint8_t>(sum / kSmoothDivisor);
+}
+
+}  // namespace
+
+void smoothTerrain(TerrainMap* map) {
+    // In place: neighbours earlier in the scan already hold their smoothed value,
+    // and the planets' surfaces are defined by that. While column x is smoothed
+    // only column x changes, so the share of the columns beside it is summed
+    // first; the column's rows then run in scan order on the live cells.
+    const int* weights = kSmoothKernel[kReach];
+    constexpr Division kByDivisor = divisionByMultiplying<kSmoothDivisor, kSmoothDivisor * 255>();
+    static_assert(kByDivisor.shift >= 0, "a 16-bit multiplier divides every sum exactly");
     uint16_t besideShare[kMapRows];
-    auto cell = [map](int column, int paddedRow) {
-        return int{map->cells[((column + kMapColumns) % kMapColumns) * kMapRows +
-                              (paddedRow - kReach + kMapRows) % kMapRows]};
-    };
     for (int x = 0; x < kMapColumns; x++) {
-        for (int d = 1; d <= kReach; d++) {
-            uint16_t* pairs = pairSum[d - 1];
-            const uint8_t* left = &map->cells[((x - d + kMapColumns) % kMapColumns) * kMapRows];
-            const uint8_t* right = &map->cells[((x + d) % kMapColumns) * kMapRows];
-            for (int i = 0; i < kReach; i++) pairs[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
-            for (int y = 0; y < kMapRows; y++) pairs[y + kReach] = static_cast<uint16_t>(left[y] + right[y]);
-            for (int i = kMapRows + kReach; i < kPadded; i++)
-                pairs[i] = static_cast<uint16_t>(cell(x - d, i) + cell(x + d, i));
-        }
-        for (int k = 0; k <= kReach; k++) {
-            const uint16_t near = static_cast<uint16_t>(kSmoothKernel[kReach + 1][k]);
-            const uint16_t middle = static_cast<uint16_t>(kSmoothKernel[kReach + 2][k]);
-            const uint16_t far = static_cast<uint16_t>(kSmoothKernel[kReach + 3][k]);
-            for (int i = 0; i < kPadded; i++)
-                rowShare[k][i] = static_cast<uint16_t>(near * pairSum[0][i] + middle * pairSum[1][i] + far * pairSum[2][i]);
-        }
-        for (int y = 0; y < kMapRows; y++) {
-            besideShare[y] = static_cast<uint16_t>(rowShare[0][y] + rowShare[0][y + 6] + rowShare[1][y + 1] +
-                                                   rowShare[1][y + 5] + rowShare[2][y + 2] + rowShare[2][y + 4] +
-                                                   rowShare[3][y + 3]);
-        }
+        besideShareOf(map, x, besideShare);
         uint8_t* own = &map->cells[x * kMapRows];
-        const int* weights = kSmoothKernel[kReach];
-        // Rows y to y + 3 still hold their old values when row y is reached (away
-        // from the wrap), so only the three rows above wait for the scan.
-        for (int y = kReach; y < kMapRows - kReach; y++) {
-            for (int dy = 0; dy <= kReach; dy++)
-                besideShare[y] = static_cast<uint16_t>(besideShare[y] + weights[dy + kReach] * own[y + dy]);
-        }
-        auto wrapped = [&](int y) {
-            int sum = besideShare[y];
-            for (int dy = -kReach; dy <= kReach; dy++) sum += weights[dy + kReach] * own[(y + dy + kMapRows) % kMapRows];
-            own[y] = static_cast<uint8_t>(sum / kSmoothDivisor);
-        };
-        for (int y = 0; y < kReach; y++) wrapped(y);
-        // The three rows above, already smoothed, ride along in registers. Each
-        // row waits on the one before, so the division is one multiplication,
-        // exact for every sum of 140 heights, and the row before joins last.
-        constexpr Division kByDivisor = divisionByMultiplying<kSmoothDivisor, kSmoothDivisor * 255>();
-        static_assert(kByDivisor.shift >= 0, "a 16-bit multiplier divides every sum exactly");
+        for (int y = 0; y < kReach; y++) smoothWrappedRow(own, besideShare, y);
+        // The three rows above, already smoothed, ride along in registers.
         uint32_t above3 = own[0], above2 = own[1], above1 = own[2];
         for (int y = kReach; y < kMapRows - kReach; y++) {
             uint32_t before = besideShare[y] + weights[0] * above3 + weights[1] * above2;
 #if defined(__GNUC__)
             asm("" : "+r"(before));  // summed apart: the compiler would otherwise start from the row before
 #endif
-            const uint32_t smoothed =
-                ((before + weights[2] * above1) * kByDivisor.multiplier) >> (16 + kByDivisor.shift);
+            // Each row waits on the one before, so the division is one
+            // multiplication, exact for every sum of 140 heights.
+            const uint32_t smoothed = ((before + weights[2] * above1) * kByDivisor.multiplier) >> (16 + kByDivisor.shift);
             own[y] = static_cast<uint8_t>(smoothed);
             above3 = above2;
             above2 = above1;
             above1 = smoothed;
         }
-        for (int y = kMapRows - kReach; y < kMapRows; y++) wrapped(y);
+        for (int y = kMapRows - kReach; y < kMapRows; y++) smoothWrappedRow(own, besideShare, y);
     }
 }
