@@ -393,40 +393,58 @@ namespace {
 
 constexpr int kReach = 3;  // the kernel's reach from its middle
 
+// The weight of the pair of columns x - d and x + d at row offset dy, as the
+// share beside a column weighs it: [|dy|][d - 1]. The kernel is the same left
+// and right and up and down, so these twelve make all its 42 taps off the column.
+constexpr int kPairWeight[kReach + 1][kReach] = {{8, 4, 2}, {4, 2, 2}, {2, 2, 1}, {2, 1, 1}};
+constexpr bool pairWeightsAreTheKernel() {
+    for (int dy = -kReach; dy <= kReach; dy++) {
+        for (int d = 1; d <= kReach; d++) {
+            const int weight = kPairWeight[dy < 0 ? -dy : dy][d - 1];
+            if (kSmoothKernel[kReach + d][kReach + dy] != weight || kSmoothKernel[kReach - d][kReach + dy] != weight)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(pairWeightsAreTheKernel(), "the share beside a column is the kernel's");
+
 // The share of the six columns beside column x in the smoothed value of each of
 // its rows, and for the rows that do not wrap (3 to 176) also the share of the
 // column's own rows y to y + 3, which still hold their old values when row y is
-// reached. The kernel is the same left and right, so each pair of columns is
-// added up before it is weighed, and the same up and down, so the three pairs are
-// then weighed into the four distinct row weights.
+// reached. With s1, s2, s3 the sums of the pairs of columns 1, 2 and 3 apart, the
+// rows at offsets 0, 1, 2 and 3 weigh 8 s1 + 4 s2 + 2 s3, 2 (2 s1 + s2 + s3),
+// 2 s1 + 2 s2 + s3 and 2 s1 + s2 + s3, so three sums a row are enough.
 void besideShareOf(const TerrainMap* map, int x, uint16_t* besideShare) {
     constexpr int kPadded = kMapRows + 2 * kReach;  // a column with its wrapped rows above and below
     // 16 bits are enough (at most 126 x 255 before the rows above join in) and
-    // let the weighing run eight rows at a time.
-    uint16_t pairSum[kReach][kPadded];  // [d - 1]: columns x - d and x + d added, row by row
-    uint16_t rowShare[kReach + 1][kPadded];  // [k][row] for the taps k and 6 - k
+    // let the sums run eight rows at a time.
+    uint16_t middle[kPadded], near[kPadded], halfway[kPadded];  // offsets 0; 1 and 3; 2
+    const uint8_t* column[2 * kReach];  // x - 1, x + 1, x - 2, x + 2, x - 3, x + 3
     for (int d = 1; d <= kReach; d++) {
-        uint16_t* pairs = pairSum[d - 1];
-        const uint8_t* left = &map->cells[((x - d + kMapColumns) % kMapColumns) * kMapRows];
-        const uint8_t* right = &map->cells[((x + d) % kMapColumns) * kMapRows];
-        for (int y = 0; y < kMapRows; y++) pairs[y + kReach] = static_cast<uint16_t>(left[y] + right[y]);
-        // The wrapped rows: the last three above the column, the first three below it.
-        for (int i = 0; i < kReach; i++) {
-            pairs[i] = pairs[kMapRows + i];
-            pairs[kMapRows + kReach + i] = pairs[kReach + i];
-        }
-    }
-    for (int k = 0; k <= kReach; k++) {
-        const uint16_t near = static_cast<uint16_t>(kSmoothKernel[kReach + 1][k]);
-        const uint16_t middle = static_cast<uint16_t>(kSmoothKernel[kReach + 2][k]);
-        const uint16_t far = static_cast<uint16_t>(kSmoothKernel[kReach + 3][k]);
-        for (int i = 0; i < kPadded; i++)
-            rowShare[k][i] = static_cast<uint16_t>(near * pairSum[0][i] + middle * pairSum[1][i] + far * pairSum[2][i]);
+        column[2 * d - 2] = &map->cells[((x - d + kMapColumns) % kMapColumns) * kMapRows];
+        column[2 * d - 1] = &map->cells[((x + d) % kMapColumns) * kMapRows];
     }
     for (int y = 0; y < kMapRows; y++) {
-        besideShare[y] = static_cast<uint16_t>(rowShare[0][y] + rowShare[0][y + 6] + rowShare[1][y + 1] +
-                                               rowShare[1][y + 5] + rowShare[2][y + 2] + rowShare[2][y + 4] +
-                                               rowShare[3][y + 3]);
+        const int s1 = column[0][y] + column[1][y], s2 = column[2][y] + column[3][y], s3 = column[4][y] + column[5][y];
+        const int twoOneZero = 2 * s1 + s2;
+        near[y + kReach] = static_cast<uint16_t>(twoOneZero + s3);
+        halfway[y + kReach] = static_cast<uint16_t>(twoOneZero + s2 + s3);
+        middle[y + kReach] = static_cast<uint16_t>(2 * (2 * twoOneZero + s3));
+    }
+    // The wrapped rows: the last three above the column, the first three below it.
+    for (uint16_t* sums : {middle, near, halfway}) {
+        for (int i = 0; i < kReach; i++) {
+            sums[i] = sums[kMapRows + i];
+            sums[kMapRows + kReach + i] = sums[kReach + i];
+        }
+    }
+    static_assert(kPairWeight[1][0] == 2 * kPairWeight[3][0] && kPairWeight[1][1] == 2 * kPairWeight[3][1] &&
+                      kPairWeight[1][2] == 2 * kPairWeight[3][2],
+                  "offset 1 weighs twice what offset 3 does");
+    for (int y = 0; y < kMapRows; y++) {
+        besideShare[y] = static_cast<uint16_t>(middle[y + 3] + 2 * (near[y + 2] + near[y + 4]) + halfway[y + 1] +
+                                               halfway[y + 5] + near[y] + near[y + 6]);
     }
     const uint8_t* own = &map->cells[x * kMapRows];
     const int* weights = kSmoothKernel[kReach];
