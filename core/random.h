@@ -27,12 +27,17 @@ struct RandomJump {
     uint32_t from(uint32_t state) const { return multiplier * state + increment; }
 };
 
+// `first`, then `second`.
+constexpr RandomJump followedBy(RandomJump first, RandomJump second) {
+    return {second.multiplier * first.multiplier, second.multiplier * first.increment + second.increment};
+}
+
 constexpr RandomJump randomJump(uint64_t steps) {
     RandomJump jump{};
     RandomJump power{1103515245u, 12345u};  // 2^k steps, for the bits of `steps`
     for (; steps; steps >>= 1) {
-        if (steps & 1) jump = {power.multiplier * jump.multiplier, power.multiplier * jump.increment + power.increment};
-        power = {power.multiplier * power.multiplier, power.multiplier * power.increment + power.increment};
+        if (steps & 1) jump = followedBy(jump, power);
+        power = followedBy(power, power);
     }
     return jump;
 }

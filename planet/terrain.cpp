@@ -79,6 +79,8 @@ struct PassJumps {
     JumpRow<kLastSquares> centre, farU, farV;
 };
 
+constexpr RandomJump kOneStep = randomJump(1), kTwoSteps = randomJump(2);
+
 // [p - 1] for pass p.
 const PassJumps* passJumps() {
     static const std::unique_ptr<PassJumps[]> made = [] {
@@ -89,10 +91,15 @@ const PassJumps* passJumps() {
             PassJumps& to = jumps[pass];
             to.toCentres = randomJump(drawsBefore + 1);
             to.toEdges = randomJump(drawsBefore + n * n + 1);
+            // Square i + 1 of a row is n draws of its kind further on.
+            const RandomJump byCentres = randomJump(n), byEdges = randomJump(2 * n);
+            RandomJump centre{}, farU{};
             for (int i = 0; i < static_cast<int>(n); i++) {
-                to.centre.set(i, randomJump(i * n));
-                to.farU.set(i, randomJump(2 * i * n));
-                to.farV.set(i, randomJump(2 * i * n + 1));
+                to.centre.set(i, centre);
+                to.farU.set(i, farU);
+                to.farV.set(i, followedBy(farU, kOneStep));
+                centre = followedBy(centre, byCentres);
+                farU = followedBy(farU, byEdges);
             }
             drawsBefore += 3 * n * n;
         }
@@ -102,7 +109,6 @@ const PassJumps* passJumps() {
 }
 
 constexpr uint64_t kDrawsOfARun = (uint64_t{1} << (2 * kPasses)) - 1;  // 3 (1 + 4 + ... + 4^8)
-constexpr RandomJump kOneStep = randomJump(1), kTwoSteps = randomJump(2);
 
 // x / divisor as (x * multiplier) >> (16 + shift), exact for every x up to kLargest.
 struct Division {
@@ -246,7 +252,8 @@ void runPass(const uint8_t* in, uint8_t* out, int n, uint32_t seed, uint8_t* cen
 
 // Room for the levels and the centres and edges of one pass.
 struct PassRoom {
-    uint8_t levels[2][kTerrainGridSize * kTerrainGridSize];
+    // Passes 1 to 8 take turns between the two; the ninth pass's level is the grid.
+    uint8_t levels[2][levelWidth(kLastSquares) * levelWidth(kLastSquares)];
     uint8_t centres[kLastSquares * levelWidth(kLastSquares)];
     uint8_t farU[kLastSquares * kLastSquares];
 };
