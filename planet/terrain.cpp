@@ -39,20 +39,9 @@ uint8_t clampHeight(int value) { return static_cast<uint8_t>(std::clamp(value, 0
 
 int average(int a, int b, int c, int d) { return (a + b + c + d) / 4; }
 
-}  // namespace
-
-namespace {
-
 constexpr int kLastSquares = 256;       // squares a side in the ninth pass
 constexpr int kLastAmplitude = 255 / kPasses;
 
-// Where a pass's draws stand, for any seed. Draw k of a run (from 0) is made by
-// the state k + 1 steps after the seed. In the pass of n squares a side, centre
-// (j, i) is its draw i n + j, the far u edge of square (j, i) its draw
-// n n + 2 (i n + j) and the far v edge the draw after. So the draws of one row of
-// squares (one j) are a fixed jump from the row's first draw, the same jump for
-// every seed and every row: each row's draws are made on their own, in the order
-// the grid is laid out in memory, rather than one after another.
 // Jumps [k] of a row of draws, kept in 16-bit halves so that the draws can be
 // worked eight at a time in 16-bit lanes.
 template <int kCount>
@@ -71,6 +60,13 @@ struct JumpRow {
     }
 };
 
+// Where a pass's draws stand, for any seed. Draw k of a run (from 0) is made by
+// the state k + 1 steps after the seed. In the pass of n squares a side, centre
+// (j, i) is its draw i n + j, the far u edge of square (j, i) its draw
+// n n + 2 (i n + j) and the far v edge the draw after. So the draws of one row of
+// squares (one j) are a fixed jump from the row's first draw, the same jump for
+// every seed and every row: each row's draws are made on their own, in the order
+// the grid is laid out in memory, rather than one after another.
 struct PassJumps {
     RandomJump toCentres;  // from the seed to the state of centre (0, 0)
     RandomJump toEdges;    // and of the far u edge of square (0, 0)
@@ -91,7 +87,7 @@ const PassJumps* passJumps() {
             PassJumps& to = jumps[pass];
             to.toCentres = randomJump(drawsBefore + 1);
             to.toEdges = randomJump(drawsBefore + n * n + 1);
-            // Square i + 1 of a row is n draws of its kind further on.
+            // Square i + 1 of a row draws n centres, or 2 n edges, after square i.
             const RandomJump byCentres = randomJump(n), byEdges = randomJump(2 * n);
             RandomJump centre{}, farU{};
             for (int i = 0; i < static_cast<int>(n); i++) {
