@@ -105,6 +105,8 @@ struct GlobeRows {
     double angles[kGlobeRadius + 1][2 * kGlobeRadius];  // [half][k + half]
 };
 constexpr uint16_t kExact = 0xFFFF;  // a turn too close to a whole number to be added to
+// The whole turns a pixel can fall on: the angle runs from 0 to pi / 3.14, just above 1.
+constexpr int kFirstTurn = 180, kTurnCount = 91;
 
 const GlobeRows& globeRows() {
     static GlobeRows rows;  // too large for the stack
@@ -123,7 +125,8 @@ const GlobeRows& globeRows() {
             const double turn = angle * 180 / 2 + 180;
             const double whole = std::floor(turn);
             const bool nearWhole = turn - whole < 1e-9 || whole + 1 - turn < 1e-9;
-            rows.turn[half][k + half] = nearWhole ? kExact : static_cast<uint16_t>(whole);
+            const bool inRange = whole >= kFirstTurn && whole < kFirstTurn + kTurnCount;
+            rows.turn[half][k + half] = nearWhole || !inRange ? kExact : static_cast<uint16_t>(whole);
         }
     }
     built = true;
@@ -172,16 +175,29 @@ SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme
     const GlobeRows& rows = globeRows();
     SDL_LockSurface(globe);
     const int shift = rotation * 180 / 360;
+    // A row shows about two pixels a turn, so the colour of each whole turn is
+    // looked up once a row: turn t is map column 359 - 2 ((shift + t) mod 180).
+    uint32_t turnColour[kTurnCount];
     for (int r = 0; r < kGlobeSize; r++) {
         const int half = rows.half[r];
+        if (half == 0) continue;
+        const uint8_t* cell = &map->cells[r];
+        for (int t = 0; t < kTurnCount; t++) {
+            const int sum = shift + kFirstTurn + t;  // 180 .. 449
+            const int longitude = sum < 2 * 180 ? sum - 180 : sum - 2 * 180;
+            turnColour[t] = ramp[cell[(kMapColumns - 1 - 2 * longitude) * kMapRows]];
+        }
         const double* angles = rows.angles[half];
         const uint16_t* turns = rows.turn[half];
         uint32_t* row = pixelRow(globe, r);
         for (int k = -half; k < half; k++) {
             const int turn = turns[k + half];
-            const int longitude = turn == kExact ? static_cast<int>(shift + angles[k + half] * 180 / 2 + 180) % 180
-                                                 : (shift + turn) % 180;
-            row[kGlobeRadius + k] = ramp[map->at(kMapColumns - 1 - 2 * longitude, r)];
+            if (turn == kExact) {
+                const int longitude = static_cast<int>(shift + angles[k + half] * 180 / 2 + 180) % 180;
+                row[kGlobeRadius + k] = ramp[map->at(kMapColumns - 1 - 2 * longitude, r)];
+            } else {
+                row[kGlobeRadius + k] = turnColour[turn - kFirstTurn];
+            }
         }
     }
     SDL_UnlockSurface(globe);

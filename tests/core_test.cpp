@@ -52,6 +52,40 @@ TEST(Random, ABlockOfDrawsIsTheSameAsDrawingOneByOne) {
     }
 }
 
+TEST(Random, AJumpLeadsWhereThatManyDrawsLead) {
+    struct JumpCase {
+        const char* name;
+        uint32_t seed;
+        uint64_t steps;
+    };
+    const JumpCase kJumpCases[] = {
+        {"no step", 7, 0},
+        {"one step", 7, 1},
+        {"an odd number", 12345, 1001},
+        {"a power of two", 0xFFFFFFFFu, 4096},
+        {"a whole terrain run", 4242, 262143},
+    };
+    for (const JumpCase& c : kJumpCases) {
+        SCOPED_TRACE(c.name);
+        seedRandom(c.seed);
+        int lastDraw = -1;
+        for (uint64_t i = 0; i < c.steps; i++) lastDraw = drawRandom();
+        const uint32_t reached = randomState();
+        EXPECT_EQ(randomJump(c.steps).from(c.seed), reached);
+        if (c.steps > 0) {
+            EXPECT_EQ(randomDrawOf(reached), lastDraw) << "the state gives the draw that stepped to it";
+        }
+        // Two jumps one after the other are the jump of their sum.
+        EXPECT_EQ(randomJump(3).from(randomJump(c.steps).from(c.seed)), randomJump(c.steps + 3).from(c.seed));
+        seedRandom(reached);
+        const int next = drawRandom();
+        seedRandom(c.seed);
+        for (uint64_t i = 0; i <= c.steps; i++) drawRandom();
+        EXPECT_EQ(randomState(), randomJump(c.steps + 1).from(c.seed));
+        EXPECT_EQ(randomDrawOf(randomState()), next) << "seeding with a reached state goes on from there";
+    }
+}
+
 TEST(DataFile, SkipsCommentsKeepsEmptyLinesAndCutsLongOnes) {
     ScratchDir dir;
     std::string longLine(5000, 'x');
