@@ -465,14 +465,20 @@ void runFrameWork() {
 
     if (game.frameRateShown == 1) drawFrameRate();
 
+    // An open console would present itself and then the frame again; the frame's
+    // own present below shows it.
     if (game.debugConsole.visible) {
         if (game.upHeld) scrollBack();
         if (game.downHeld) scrollForward();
+        holdLogPresents();
         drawDebugConsole();
+        dropHeldPresents();
     } else if (game.messageLog.visible) {
         if (game.upHeld) scrollBack();
         if (game.downHeld) scrollForward();
+        holdLogPresents();
         drawMessageLog();
+        dropHeldPresents();
     } else if (game.maneuvering == 1) {
         applyHelm();
     }

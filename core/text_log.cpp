@@ -329,6 +329,11 @@ void releaseLogPresents() {
     presentOwed = flipOwed = false;
 }
 
+void dropHeldPresents() {
+    presentsHeld = false;
+    presentOwed = flipOwed = false;
+}
+
 void scrollBack() {
     consoleScroll++;
     if (consoleScroll > kMaxConsoleScroll) consoleScroll = kMaxConsoleScroll;

@@ -52,6 +52,8 @@ void drawMessageLog();
 // meanwhile. For a burst of lines inside one frame, such as a system's planets.
 void holdLogPresents();
 void releaseLogPresents();
+// Ends a hold without presenting, for a caller that presents the whole screen next.
+void dropHeldPresents();
 
 // One scroll position shared by both overlays, 0..kMaxConsoleScroll lines back.
 void scrollBack();
