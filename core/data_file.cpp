@@ -91,6 +91,23 @@ FILE* openDataFile(const char* path, long maxBytes) {
 
 const char* dataFileRefusal() { return refusal; }
 
+bool readDataFileBytes(const char* path, long maxBytes, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    FILE* file = openDataFile(path, maxBytes);
+    if (!file) return false;
+    uint8_t block[65536];
+    for (size_t got; (got = fread(block, 1, sizeof block, file)) > 0;) {
+        if (bytes->size() + got > static_cast<size_t>(maxBytes)) break;  // grew while being read
+        bytes->insert(bytes->end(), block, block + got);
+    }
+    const bool failed = ferror(file) != 0;
+    fclose(file);
+    if (!failed) return true;
+    bytes->clear();
+    copyText(refusal, sizeof refusal, "could not be read");
+    return false;
+}
+
 bool readDataLine(FILE* file, char* line) {
     for (;;) {
         const int read = readLineBytes(file, line);

@@ -2,7 +2,9 @@
 // 999 characters, '#' comments, numbers read the way atoi and atof read them.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 constexpr int kMaxLineLength = 999;
 
@@ -23,6 +25,11 @@ constexpr long kMaxFontBytes = 16L << 20;
 FILE* openDataFile(const char* path, long maxBytes);
 // Why the last openDataFile gave null, as the end of a sentence after the path.
 const char* dataFileRefusal();
+// The whole of a data file, opened as openDataFile opens it, for readers that
+// want it in memory (pictures, the font). A file that grows while it is read
+// is cut at maxBytes. False, with `bytes` empty and dataFileRefusal() saying
+// why, when the file is refused or a read fails.
+bool readDataFileBytes(const char* path, long maxBytes, std::vector<uint8_t>* bytes);
 
 // Reads the next data line (comments skipped, end of line removed) into `line`,
 // which holds kMaxLineLength + 1 bytes. A longer line is cut and its rest

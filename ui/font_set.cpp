@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include "core/data_file.h"
+
 namespace {
 
 constexpr const char* kFontFile = "ATX_A.ttf";
@@ -121,27 +123,11 @@ int glyphColumns(SDL_Surface* glyph, int style) {
     return lastLit + 2 < glyph->w ? lastLit + 2 : glyph->w;
 }
 
-}  // namespace
-
-namespace {
-
-// The whole font file, read once for the 17 entries: FreeType reads a font
-// from a file in small seeks and reads, thousands of system calls per entry.
-std::vector<unsigned char> readFontFile(const char* fileName) {
-    std::vector<unsigned char> bytes;
-    FILE* file = fopen(fileName, "rb");
-    if (!file) return bytes;
-    unsigned char block[65536];
-    size_t got;
-    while ((got = fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + got);
-    if (ferror(file)) bytes.clear();
-    fclose(file);
-    return bytes;
-}
-
 // The charset image of one entry, with the font opened from `fileBytes` when
-// they hold the file and from the file itself when they are empty.
-SDL_Surface* renderCharsetFrom(const std::vector<unsigned char>& fileBytes, const char* fileName, int style,
+// they hold the file and from the file itself when they are empty. The file is
+// read into memory once for the 17 entries: FreeType reads a font from a file in
+// small seeks and reads, thousands of system calls per entry.
+SDL_Surface* renderCharsetFrom(const std::vector<uint8_t>& fileBytes, const char* fileName, int style,
                                int pointSize, int red, int green, int blue) {
     if (TTF_Init() < 0) {
         fprintf(stderr, "Error: couldn't initialize TTF: %s\n", SDL_GetError());
@@ -217,7 +203,8 @@ SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, 
 FontSet* buildFontSet() {
     FontSet* set = new FontSet{};
     // Empty when the file cannot be read; each entry then reports it as before.
-    const std::vector<unsigned char> fileBytes = readFontFile(kFontFile);
+    std::vector<uint8_t> fileBytes;
+    readDataFileBytes(kFontFile, kMaxFontBytes, &fileBytes);
     for (const FontEntry& entry : kFontEntries) {
         SDL_Surface* image = renderCharsetFrom(fileBytes, kFontFile, entry.style, entry.pointSize, entry.red,
                                                entry.green, entry.blue);

@@ -96,18 +96,11 @@ SDL_Surface* loadPictureBytes(const uint8_t* bytes, size_t size, const char* nam
 }
 
 SDL_Surface* loadPicture(const char* path, int maxWidth, int maxHeight) {
-    FILE* file = openDataFile(path, kMaxPictureBytes);
-    if (!file) {
+    std::vector<uint8_t> bytes;
+    if (!readDataFileBytes(path, kMaxPictureBytes, &bytes)) {
         refusePicture(path, dataFileRefusal());
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t block[65536];
-    for (size_t got; (got = fread(block, 1, sizeof block, file)) > 0;) {
-        if (bytes.size() + got > static_cast<size_t>(kMaxPictureBytes)) break;  // grew while being read
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    fclose(file);
     return loadPictureBytes(bytes.data(), bytes.size(), path, maxWidth, maxHeight);
 }
 
