@@ -32,12 +32,22 @@ bool presentsHeld = false;             // log presents wait for releaseLogPresen
 bool presentOwed = false;              // a log drew while presents were held
 bool flipOwed = false;                 // ... and it was the debug console presenting with SDL_Flip
 
-// True when presents are held; the present is then owed to the release.
-bool presentLater(bool flip) {
-    if (!presentsHeld) return false;
+void presentNow(bool flip) {
+    if (flip)
+        SDL_Flip(consoleScreen);
+    else
+        SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
+}
+
+// Presents the screen (flip: with SDL_Flip), or owes the present to the release
+// while presents are held.
+void presentLog(bool flip) {
+    if (!presentsHeld) {
+        presentNow(flip);
+        return;
+    }
     presentOwed = true;
     flipOwed = flipOwed || flip;
-    return true;
 }
 
 constexpr Uint32 kLoadingPresentMs = 50;  // loading progress is presented at most this often
@@ -186,7 +196,7 @@ void drawMessageOverlay() {
         printOverlay(messageOverlay, messageLog);
     }
     copySurface(messageOverlay, consoleScreen, kOverlayX, kOverlayY);
-    if (!presentLater(false)) SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
+    presentLog(false);
 }
 
 }  // namespace
@@ -271,11 +281,7 @@ void drawDebugConsole() {
         printOverlay(surface, debugLog);
     }
     showConsole(surface, redrawn);
-    if (presentLater(consoleFullScreen == 1)) return;
-    if (consoleFullScreen == 1)
-        SDL_Flip(consoleScreen);
-    else
-        SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
+    presentLog(consoleFullScreen == 1);
 }
 
 void initMessageLog(TextLog* log, FontSet* fonts, SDL_Surface* screen) {
@@ -312,7 +318,7 @@ void drawMessageLog() {
                uiFonts->heights[Font12White], Font10White, true);
     SelectFont(uiFonts->fonts[Font12White]);
     blitAt(surface, kStripX, kStripY);
-    if (!presentLater(false)) SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
+    presentLog(false);
     SDL_FreeSurface(surface);
 }
 
@@ -320,12 +326,7 @@ void holdLogPresents() { presentsHeld = true; }
 
 void releaseLogPresents() {
     presentsHeld = false;
-    if (presentOwed && consoleScreen) {
-        if (flipOwed)
-            SDL_Flip(consoleScreen);
-        else
-            SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
-    }
+    if (presentOwed && consoleScreen) presentNow(flipOwed);
     presentOwed = flipOwed = false;
 }
 
