@@ -8,121 +8,230 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+
+#include "core/text_log.h"
 
 namespace {
 
-char refusal[80] = "";  // why the last openDataFile refused its file
+constexpr size_t kBlockBytes = 256 * 1024;  // one read(); a star map of 224 MB takes some 900
+constexpr size_t kRefusalLength = 160;
 
-FILE* refuse(int descriptor, const char* why) {
-    if (descriptor >= 0) close(descriptor);
-    copyText(refusal, sizeof refusal, why);
-    return nullptr;
+char refusal[kRefusalLength] = "";  // why the last open, close or whole read refused its file
+
+__attribute__((format(printf, 2, 3))) void describe(char* target, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(target, kRefusalLength, format, arguments);
+    va_end(arguments);
 }
 
-// What fgets(line, kMaxLineLength + 1, file) does, without its per-call locking
-// and set-up: the star map of a dense galaxy has millions of short lines.
-// Returns the length strlen gives for what was read (a zero byte inside the
-// line ends it, as it ends what fgets hands back), or -1 at the end of the file.
-int readLineBytes(FILE* file, char* line) {
-    constexpr int kRoom = kMaxLineLength;
-    int length = 0;
-    int firstZero = -1;
-    for (;;) {
-#ifdef __GLIBC__
-        // glibc's FILE shows its read buffer, so the line is copied straight
-        // out of it; lines are a few characters long, too short for memchr.
-        const char* from = file->_IO_read_ptr;
-        const char* const end = file->_IO_read_end;
-        if (from < end) {
-            const char* const stop = from + std::min<ptrdiff_t>(end - from, kRoom - length);
-            bool ended = false;
-            while (from < stop) {
-                const char c = *from++;
-                if (c == '\0' && firstZero < 0) firstZero = length;
-                line[length++] = c;
-                if (c == '\n') {
-                    ended = true;
-                    break;
-                }
-            }
-            file->_IO_read_ptr = const_cast<char*>(from);
-            if (ended || length == kRoom) break;
-            continue;
-        }
-#endif
-        const int c = getc_unlocked(file);  // refills the buffer
-        if (c == EOF) {
-            if (length == 0 || ferror(file)) return -1;
-            break;
-        }
-        if (c == '\0' && firstZero < 0) firstZero = length;
-        line[length++] = static_cast<char>(c);
-        if (c == '\n' || length == kRoom) break;
+void describeOverBound(char* target, long maxBytes) { describe(target, "is larger than %ld bytes", maxBytes); }
+
+// Opens a regular file of at most maxBytes (by its size) for blocking reads; -1,
+// with `refusal` set, otherwise. `size` gets the size the file reports.
+int openBounded(const char* path, long maxBytes, long* size) {
+    // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        describe(refusal, "cannot be opened: %s", strerror(errno));
+        return -1;
     }
-    line[length] = '\0';
-    return firstZero < 0 ? length : firstZero;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        copyText(refusal, sizeof refusal, "is not a regular file");
+    } else if (info.st_size > maxBytes) {
+        describeOverBound(refusal, maxBytes);
+    } else {
+        const int flags = fcntl(descriptor, F_GETFL);
+        if (flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+            *size = static_cast<long>(info.st_size);
+            refusal[0] = '\0';
+            return descriptor;
+        }
+        describe(refusal, "is unreadable: %s", strerror(errno));
+    }
+    close(descriptor);
+    return -1;
+}
+
+// One read(), counted against the bound: the number of bytes, 0 at the end of
+// the file, -1 (with `why` set) when the read fails or the count passes the
+// bound. Each block also lets a long start-up answer Escape.
+long readCounted(int descriptor, void* into, size_t room, long maxBytes, long* counted, char* why) {
+    for (;;) {
+        const ssize_t got = read(descriptor, into, room);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            describe(why, "could not be read: %s", strerror(errno));
+            return -1;
+        }
+        *counted += got;
+        if (*counted > maxBytes) {
+            describeOverBound(why, maxBytes);
+            return -1;
+        }
+        if (got > 0) keepLoadingResponsive();
+        return got;
+    }
+}
+
+// UTF-16 as editors save it: a byte-order mark of either order, or text whose
+// first characters all have a zero byte in the same place of their two.
+bool isUtf16(const unsigned char* bytes, size_t size) {
+    if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) return true;
+    const size_t pairs = std::min<size_t>(size / 2, 32);
+    if (pairs < 2) return false;
+    bool littleEndian = true, bigEndian = true;
+    for (size_t i = 0; i < pairs; i++) {
+        const unsigned char first = bytes[2 * i], second = bytes[2 * i + 1];
+        littleEndian = littleEndian && first != 0 && second == 0;
+        bigEndian = bigEndian && first == 0 && second != 0;
+    }
+    return littleEndian || bigEndian;
 }
 
 }  // namespace
 
-FILE* openDataFile(const char* path, long maxBytes) {
-    // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
-    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return refuse(-1, "is missing or unreadable");
-    struct stat info;
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return refuse(descriptor, "is not a regular file");
-    if (info.st_size > maxBytes) {
-        char why[sizeof refusal];
-        snprintf(why, sizeof why, "is larger than %ld bytes", maxBytes);
-        return refuse(descriptor, why);
+struct DataFile {
+    int descriptor = -1;
+    long maxBytes = 0;
+    long counted = 0;                // bytes read so far, against maxBytes
+    std::unique_ptr<char[]> buffer;  // kBlockBytes
+    size_t from = 0, end = 0;        // the unread part of the buffer
+    bool ended = false;              // the end of the file was read, or a read failed
+    char failure[kRefusalLength] = "";  // why reading stopped early; empty while it goes well
+};
+
+namespace {
+
+// Fills the buffer afresh; false at the end of the file or when reading failed.
+bool refill(DataFile* file) {
+    if (file->ended) return false;
+    file->from = file->end = 0;
+    const long got = readCounted(file->descriptor, file->buffer.get(), kBlockBytes, file->maxBytes, &file->counted,
+                                 file->failure);
+    if (got <= 0) {
+        file->ended = true;
+        return false;
     }
-    const int flags = fcntl(descriptor, F_GETFL);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(descriptor, "is unreadable");
-    unsigned char mark[3];
-    const bool marked = pread(descriptor, mark, sizeof mark, 0) == 3 && mark[0] == 0xEF && mark[1] == 0xBB &&
-                        mark[2] == 0xBF;
-    if (marked && lseek(descriptor, sizeof mark, SEEK_SET) != sizeof mark) return refuse(descriptor, "is unreadable");
-    FILE* file = fdopen(descriptor, "r");
-    if (!file) return refuse(descriptor, "is unreadable");
-    refusal[0] = '\0';
+    file->end = static_cast<size_t>(got);
+    return true;
+}
+
+void discard(DataFile* file) {
+    close(file->descriptor);
+    delete file;
+}
+
+}  // namespace
+
+DataFile* openDataFile(const char* path, long maxBytes) {
+    long size = 0;
+    const int descriptor = openBounded(path, maxBytes, &size);
+    if (descriptor < 0) return nullptr;
+    DataFile* file = new (std::nothrow) DataFile;
+    if (file) {
+        file->descriptor = descriptor;
+        file->maxBytes = maxBytes;
+        file->buffer.reset(new (std::nothrow) char[kBlockBytes]);
+    }
+    if (!file || !file->buffer) {
+        delete file;
+        close(descriptor);
+        describe(refusal, "could not be read: %s", strerror(ENOMEM));
+        return nullptr;
+    }
+    // The first block shows how the text is written.
+    refill(file);
+    const auto* start = reinterpret_cast<const unsigned char*>(file->buffer.get());
+    if (file->failure[0]) {
+        copyText(refusal, sizeof refusal, file->failure);
+        discard(file);
+        return nullptr;
+    }
+    if (isUtf16(start, file->end)) {
+        discard(file);
+        copyText(refusal, sizeof refusal, "is UTF-16; save it as UTF-8 or ASCII");
+        return nullptr;
+    }
+    if (file->end >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF) file->from = 3;
     return file;
+}
+
+bool readDataLine(DataFile* file, char* line) {
+    for (;;) {
+        size_t length = 0;  // bytes kept, at most kMaxLineLength; the rest of a longer line is dropped
+        bool begun = false;
+        for (;;) {
+            if (file->from == file->end && !refill(file)) {
+                if (!begun || file->failure[0]) return false;
+                break;  // the last line, without its end
+            }
+            begun = true;
+            const char* const start = file->buffer.get() + file->from;
+            const size_t available = file->end - file->from;
+            const char* const newline = static_cast<const char*>(memchr(start, '\n', available));
+            const size_t taken = newline ? static_cast<size_t>(newline - start) : available;
+            const size_t kept = std::min(taken, static_cast<size_t>(kMaxLineLength) - length);
+            memcpy(line + length, start, kept);
+            length += kept;
+            file->from += newline ? taken + 1 : taken;
+            if (newline) break;
+        }
+        while (length > 0 && line[length - 1] == '\r') length--;
+        line[length] = '\0';
+        if (line[0] == '#') continue;
+        return true;
+    }
+}
+
+bool closeDataFile(DataFile* file) {
+    if (!file) return false;
+    const bool read = file->failure[0] == '\0';
+    if (!read) copyText(refusal, sizeof refusal, file->failure);
+    discard(file);
+    return read;
 }
 
 const char* dataFileRefusal() { return refusal; }
 
-bool readDataFileBytes(const char* path, long maxBytes, std::vector<uint8_t>* bytes) {
-    bytes->clear();
-    FILE* file = openDataFile(path, maxBytes);
-    if (!file) return false;
-    uint8_t block[65536];
-    for (size_t got; (got = fread(block, 1, sizeof block, file)) > 0;) {
-        if (bytes->size() + got > static_cast<size_t>(maxBytes)) break;  // grew while being read
-        bytes->insert(bytes->end(), block, block + got);
-    }
-    const bool failed = ferror(file) != 0;
-    fclose(file);
-    if (!failed) return true;
-    bytes->clear();
-    copyText(refusal, sizeof refusal, "could not be read");
-    return false;
+bool probeDataFile(const char* path, long maxBytes) {
+    long size = 0;
+    const int descriptor = openBounded(path, maxBytes, &size);
+    if (descriptor < 0) return false;
+    close(descriptor);
+    return true;
 }
 
-bool readDataLine(FILE* file, char* line) {
+bool readDataFileBytes(const char* path, long maxBytes, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    long size = 0;
+    const int descriptor = openBounded(path, maxBytes, &size);
+    if (descriptor < 0) return false;
+    constexpr size_t kRoomAtLeast = 64 * 1024;
+    long counted = 0;
     for (;;) {
-        const int read = readLineBytes(file, line);
-        if (read < 0) return false;
-        size_t length = static_cast<size_t>(read);
-        bool complete = length > 0 && line[length - 1] == '\n';
-        if (!complete && length == static_cast<size_t>(kMaxLineLength)) {
-            int c;
-            while ((c = getc_unlocked(file)) != EOF && c != '\n') {
-            }
+        // Room for all the file says it holds, and a block more to see its end
+        // (a file under /proc says it holds nothing).
+        const size_t used = bytes->size();
+        bytes->resize(std::max(used + kRoomAtLeast, static_cast<size_t>(size) + 1));
+        const long got = readCounted(descriptor, bytes->data() + used, bytes->size() - used, maxBytes, &counted,
+                                     refusal);
+        bytes->resize(used + static_cast<size_t>(std::max(got, 0L)));
+        if (got == 0) break;
+        if (got < 0) {
+            close(descriptor);
+            bytes->clear();
+            return false;
         }
-        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
-        if (line[0] == '#') continue;
-        return true;
     }
+    close(descriptor);
+    return true;
 }
 
 int readInt(const char* text) {

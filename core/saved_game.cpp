@@ -56,8 +56,9 @@ bool acceptComponentName(const char* fileName, const char* what, const char* nam
 bool readGalaxyCell(const char* fileName, const char* line, int32_t* position) {
     int cell = readInt(line);
     if (cell < 0 || cell >= kGalaxyCells) {
-        fprintf(stderr, "Deep Survey cannot start: %s puts the ship in galaxy cell %d, outside 0..%d.\n", fileName,
-                cell, kGalaxyCells - 1);
+        // Quoted as written: a number past the int range would read as its limit.
+        fprintf(stderr, "Deep Survey cannot start: %s puts the ship in galaxy cell %s, outside 0..%d.\n", fileName,
+                line, kGalaxyCells - 1);
         return false;
     }
     *position = cell * kUnitsPerCell + kGalaxyOffset;
@@ -87,7 +88,7 @@ void setStartingValues(PlayerShip& ship) {
 }  // namespace
 
 bool loadSavedGame(const char* fileName) {
-    FILE* file = openDataFile(fileName, kMaxDataFileBytes);
+    DataFile* file = openDataFile(fileName, kMaxDataFileBytes);
     if (!file) {
         fprintf(stderr, "Deep Survey cannot start: the saved game %s %s.\n", fileName, dataFileRefusal());
         return false;
@@ -155,7 +156,10 @@ bool loadSavedGame(const char* fileName) {
         }
         field++;
     }
-    fclose(file);
+    if (!closeDataFile(file) && ok) {
+        fprintf(stderr, "Deep Survey cannot start: the saved game %s %s.\n", fileName, dataFileRefusal());
+        return false;
+    }
     if (ok && field < kRequiredFields) {
         fprintf(stderr, "Deep Survey cannot start: the saved game %s ends before its %s; it must name at least the "
                 "ship, its place in the galaxy and its flight mode.\n", fileName, kFieldNames[field]);

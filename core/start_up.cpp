@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include <SDL_framerate.h>
 
@@ -24,17 +25,35 @@
 #include "ui/command_window.h"
 #include "ui/font_set.h"
 
-void requireDataFile(const char* fileName, long maxBytes) {
-    FILE* file = openDataFile(fileName, maxBytes);
-    if (file) {
-        fclose(file);
-        return;
-    }
+namespace {
+
+const char* currentStep = "setting up the window";  // what start-up or the game is doing, for the out-of-memory message
+
+// Named after "while": "Deep Survey ran out of memory while reading the star map".
+void beginStep(const char* step) { currentStep = step; }
+
+// Called by operator new when the heap is exhausted, in place of throwing: the
+// game ends with its own message instead of the C++ runtime's abort.
+void outOfMemory() {
+    static bool reported = false;
+    if (reported) _exit(1);  // an exit handler ran out as well
+    reported = true;
+    fprintf(stderr, "Deep Survey ran out of memory while %s.\n", currentStep);
+    exit(1);
+}
+
+[[noreturn]] void refuseDataFile(const char* fileName) {
     char folder[PATH_MAX];
     if (!getcwd(folder, sizeof folder)) snprintf(folder, sizeof folder, "%s", "(unknown)");
-    fprintf(stderr, "Deep Survey cannot start: %s %s in %s; start the game in its data folder.\n", fileName,
-            dataFileRefusal(), folder);
+    fprintf(stderr, "Deep Survey cannot start: %s in %s %s; start the game in its data folder.\n", fileName, folder,
+            dataFileRefusal());
     exit(1);
+}
+
+}  // namespace
+
+void requireDataFile(const char* fileName, long maxBytes) {
+    if (!probeDataFile(fileName, maxBytes)) refuseDataFile(fileName);
 }
 
 // The frame loop does not run while loading, so Escape and the window's close
@@ -103,26 +122,35 @@ void prepareGame() {
     }
     SDL_WM_SetCaption("Deep Survey", "Deep Survey");
 
+    // Escape and the close request are answered while the font is read and
+    // rendered too, before the console can show anything.
+    beginLoadingPresents(readLoadingEvents);
+    beginStep("building the fonts from ATX_A.ttf");
     requireDataFile("ATX_A.ttf", kMaxFontBytes);
     game.fontSet = buildFontSet();
+    beginStep("setting up the consoles");
     initDebugConsole(&game.debugConsole, game.fontSet, game.screen, game.fullScreen);
     initMessageLog(&game.messageLog, game.fontSet, game.screen);
     showDebugConsole();
-    beginLoadingPresents(readLoadingEvents);
+    beginLoadingPresents(readLoadingEvents);  // afresh, so that the first line shows at once
     SDL_EnableUNICODE(1);
     SDL_initFramerate(&frameLimiter);
 
     logDebug("Generating sin/cos table");
     buildTrigTables(game.sinTable, game.cosTable);
 
+    beginStep("setting up the windows");
     initGameWindow(&game.shipImages, game.fontSet, &game.playerShip);
     initStatusWindow(&game.shipImages, game.fontSet, &game.playerShip);
     initCommandWindow(game.fontSet);
+    beginStep("reading Starmap.txt, the star pictures and PlanetColor.txt");
     requireDataFile("Starmap.txt", kMaxStarMapBytes);
-    loadStarMap(game.starGrid);
+    if (!loadStarMap(game.starGrid)) refuseDataFile("Starmap.txt");
     keepLoadingResponsive();
+    beginStep("listing the systems near each cell");
     buildViewingTree(game.starGrid);
     keepLoadingResponsive();
+    beginStep("setting up the windows");
     initStarmapWindow(game.fontSet);
     initCargoWindow(game.fontSet, &game.playerShip);
     initShipConfigWindow(game.fontSet);
@@ -132,6 +160,7 @@ void prepareGame() {
     game.drawnCellX = 0;
     game.showShipStatus = 0;
 
+    beginStep("reading NewGame.sav, the ship and its components");
     requireDataFile("NewGame.sav", kMaxDataFileBytes);
     if (!loadSavedShip()) exit(1);
 
@@ -140,13 +169,17 @@ void prepareGame() {
     collapseMessageLog();
     game.scanning = 0;
 
+    beginStep("setting up the flight mode");
     setUpFlightMode();
+    beginStep("loading the large ship picture");
     loadLargeShipImage(&game.playerShip);
     redrawAll();
     logDebug("Entering mainloop");
+    beginStep("playing");
 }
 
 void startUp() {
+    std::set_new_handler(outOfMemory);
     prepareGame();
     for (;;) runFrame();
 }

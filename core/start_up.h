@@ -11,6 +11,7 @@ void prepareGame();
 bool loadSavedShip();
 // Start-up step 24: the set-up of the flight mode the saved game names.
 void setUpFlightMode();
-// A file the game cannot run without: if openDataFile refuses it, says why on
-// standard error with the working directory and exits with status 1.
+// A file the game cannot run without: if it cannot be opened, is not a regular
+// file or is over maxBytes, says why on standard error with the working
+// directory and exits with status 1. What is wrong inside it is found when it is read.
 void requireDataFile(const char* fileName, long maxBytes);

@@ -274,6 +274,7 @@ void hideDebugConsole() {
 void drawDebugConsole() {
     if (!debugLog) return;
     SDL_Surface* surface = debugLog->consoleSurface;
+    if (!surface) return;  // memory ran out when it was made: the console is not drawn
     const bool redrawn = !overlayShows(&debugOverlayText, surface, debugLog);
     if (redrawn) {
         boxRGBA(surface, 0, 0, kOverlayWidth, kOverlayHeight, 0, 0, 0, 255);
@@ -313,6 +314,7 @@ void drawMessageLog() {
         return;
     }
     SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kStripWidth, kStripHeight, 32, 0, 0, 0, 0);
+    if (!surface) return;  // out of memory: the strip is not drawn this time
     // Strip lines are spaced like the overlays' although drawn smaller.
     printLines(surface, messageLog, 0, kStripLines, 0, kStripHeight - uiFonts->heights[Font10White],
                uiFonts->heights[Font12White], Font10White, true);

@@ -16,7 +16,7 @@ namespace {
 // cells keeps a run short.
 std::vector<int> candidateCells(const char* fileName) {
     std::vector<int> cells;
-    FILE* file = openDataFile(fileName, kMaxStarMapBytes);
+    DataFile* file = openDataFile(fileName, kMaxStarMapBytes);
     if (!file) return cells;
     char line[kMaxLineLength + 1];
     int previous = -1;
@@ -26,7 +26,7 @@ std::vector<int> candidateCells(const char* fileName) {
         if (previous >= 0 && now >= 0) cells.push_back(previous * kGalaxySize + now);
         previous = now;
     }
-    fclose(file);
+    closeDataFile(file);
     return cells;
 }
 

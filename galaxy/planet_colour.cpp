@@ -44,6 +44,9 @@ public:
         if (!used) ignore(text);
     }
 
+    // All eight banks are filled: no later line is used.
+    bool full() const { return bank_ >= kColourBanks; }
+
 private:
     void readSigns(char** tokens) {
         for (int i = 0; i < 3; i++) adds_[i] = tokens[i + 1][0] == '+';
@@ -108,12 +111,12 @@ bool readPlanetColourFile(PlanetColourTable& table, const char* fileName, Planet
     PlanetColourReport& found = report ? *report : local;
     found = PlanetColourReport{};
     table = PlanetColourTable{};
-    FILE* file = openDataFile(fileName, kMaxDataFileBytes);
+    DataFile* file = openDataFile(fileName, kMaxDataFileBytes);
     if (!file) return false;
     ColourReader reader(table, found);
     char line[kMaxLineLength + 1];
-    while (readDataLine(file, line)) reader.readLine(line);
-    fclose(file);
+    while (!reader.full() && readDataLine(file, line)) reader.readLine(line);
+    if (!closeDataFile(file)) return false;
     if (found.ignoredLines > 0) {
         char text[kLogLineLength];
         snprintf(text, sizeof text, "%s: %d lines ignored, first: %.40s", fileName, found.ignoredLines,

@@ -226,7 +226,7 @@ bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts
     StarMapCounts local{};
     StarMapCounts& found = counts ? *counts : local;
     found = StarMapCounts{};
-    FILE* file = openDataFile(fileName, kMaxStarMapBytes);
+    DataFile* file = openDataFile(fileName, kMaxStarMapBytes);
     if (!file) return false;
     StarMapReader reader(grid, found);
     char line[kMaxLineLength + 1];
@@ -234,8 +234,7 @@ bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts
         reader.readLine(line);
         if (count % 65536 == 0) keepLoadingResponsive();  // a long read still answers Escape
     }
-    fclose(file);
-    return true;
+    return closeDataFile(file);
 }
 
 bool loadStarMap(StarGrid& grid) {
@@ -249,10 +248,13 @@ bool loadStarMap(StarGrid& grid) {
     logLine("Total stars: %d, Total planets: %d", counts.stars, counts.planets);
     logLine("M:%d, K:%d, G:%d, F:%d, A:%d, B:%d, O:%d", c[0], c[1], c[2], c[3], c[4], c[5], c[6]);
     logLine("White Drawf:%d, Neutron Star:%d, Black Hole:%d", c[7], c[8], c[9]);
+    // A refused map ends the game: nothing more is loaded, and dataFileRefusal()
+    // still says why for the caller.
+    if (!read) return false;
 
     loadStarImages();
     loadPlanetColours();
-    return read;
+    return true;
 }
 
 void releaseCell(GridCell& cell) {

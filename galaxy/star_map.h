@@ -85,11 +85,13 @@ struct StarMapCounts {
 
 // Start-up, once: clears the grid, reads Starmap.txt from the working directory,
 // logs the counts, then loads the star images and the planet colour table.
-// Returns false when Starmap.txt cannot be opened (the caller stops the game).
+// Returns false, loading nothing more, when Starmap.txt is refused (it cannot be
+// opened, or its reading fails or passes its bound; dataFileRefusal() says why):
+// the caller stops the game.
 bool loadStarMap(StarGrid& grid);
 
 // Only the Starmap.txt reader, for a given file, adding to the grid as it is;
-// false when the file cannot be opened. A system outside the grid, with a
+// false when the file is refused. A system outside the grid, with a
 // planet count outside 0..10, or a planet on a lane outside 0..9 is skipped
 // with all of its lines and named in the debug console.
 bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts = nullptr);

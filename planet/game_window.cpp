@@ -170,6 +170,7 @@ void enterOrbit(SDL_Surface* screen, Planet* planet) {
 
 SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme) {
     SDL_Surface* globe = SDL_CreateRGBSurface(SDL_SWSURFACE, kGlobeSize, kGlobeSize, 32, 0, 0, 0, 0);
+    if (!globe) return nullptr;  // out of memory: that globe is not drawn
     uint32_t ramp[kBankEntries];
     planetColourRamp(scheme, ramp);
     const GlobeRows& rows = globeRows();

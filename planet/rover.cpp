@@ -82,8 +82,11 @@ float collectDeposit(MineralDeposit* deposit, PlayerShip* ship) {
 
 void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int roverImageIndex,
                      int moveX, int moveY, MineralDeposit* deposits) {
+    // Without its picture (memory ran out when it was made) the rover still
+    // drives and collects; only the view is not drawn.
+    SDL_Surface* const view = gameWindow.roverView;
     // Below the ground the lander is drawn first, so that the terrain veils it by altitude.
-    if (altitude < 255) drawRoverImage(roverImageIndex);
+    if (altitude < 255 && view) drawRoverImage(roverImageIndex);
 
     moveRover(moveX, moveY);
     const int roverCellX = gameWindow.roverX / 10;
@@ -102,6 +105,7 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
         }
     }
 
+    if (!view) return;
     uint32_t ramp[kBankEntries];
     planetColourRamp(planet->hydrosphere, ramp);
     for (int a = 0; a < kViewColumns; a++) {

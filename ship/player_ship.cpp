@@ -56,12 +56,18 @@ void loadTurnedImages(SDL_Surface** entries, const char* path) {
     logMissing("memory for the turned picture", path);
 }
 
+void noteRefusedComponent(const char* path) {
+    char line[kMaxLineLength + 200];  // the log cuts it to its line length
+    snprintf(line, sizeof line, "Missing component file: %s %s", path, dataFileRefusal());
+    logDebug(line);
+}
+
 // Only an empty name means "nothing fitted"; anything else must stay inside its folder.
 bool leavesFolder(const char* name) { return name[0] != '\0' && !isSafeFileName(name); }
 
 // Opens "./<folder>/<name>.txt" for a component loader, naming the path in the
-// debug console; null (and a note) when the name is unsafe or the file is missing.
-FILE* openComponentFile(const char* folder, const char* name) {
+// debug console; null (and a note) when the name is unsafe or the file is refused.
+DataFile* openComponentFile(const char* folder, const char* name) {
     char path[kMaxLineLength + 64];
     if (leavesFolder(name)) {
         char line[kLogLineLength];
@@ -71,13 +77,19 @@ FILE* openComponentFile(const char* folder, const char* name) {
     }
     dataPath(path, sizeof path, folder, name, ".txt");
     logDebug(path);
-    FILE* file = openDataFile(path, kMaxDataFileBytes);
-    if (!file) {
-        char line[kMaxLineLength + 120];  // the log cuts it to its line length
-        snprintf(line, sizeof line, "Missing component file: %s %s", path, dataFileRefusal());
-        logDebug(line);
-    }
+    DataFile* file = openDataFile(path, kMaxDataFileBytes);
+    if (!file) noteRefusedComponent(path);
     return file;
+}
+
+// Closes a component file; false, with a note, when its reading was refused
+// (it passed its bound or a read failed) and what was read must not be used.
+bool closeComponentFile(DataFile* file, const char* folder, const char* name) {
+    if (closeDataFile(file)) return true;
+    char path[kMaxLineLength + 64];
+    dataPath(path, sizeof path, folder, name, ".txt");
+    noteRefusedComponent(path);
+    return false;
 }
 
 // The frame loop adds and subtracts classes every frame (shield charge, warp
@@ -97,21 +109,25 @@ int clampToModel(const char* what, int requested, int low, int high) {
 }
 
 // Reads data line 1 as the class number and data line 2 as the description.
+// A refused file leaves both as they were.
 void loadClassAndDescription(const char* folder, const char* name, int32_t* componentClass, char** description) {
-    FILE* file = openComponentFile(folder, name);
+    DataFile* file = openComponentFile(folder, name);
     if (!file) return;
     char line[kMaxLineLength + 1];
-    int dataLine = 0;
-    while (readDataLine(file, line)) {
-        dataLine++;
-        if (dataLine == 1) {
-            char what[kLogLineLength];
-            snprintf(what, sizeof what, "%s class", folder);
-            *componentClass = clampToModel(what, readInt(line), 0, kMaxComponentClass);
-        }
-        else if (dataLine == 2) *description = copyToHeap(line);
+    int dataLines = 0;
+    int readClass = *componentClass;
+    char readDescription[kMaxLineLength + 1];
+    for (; dataLines < 2 && readDataLine(file, line); dataLines++) {
+        if (dataLines == 0) readClass = readInt(line);
+        else copyText(readDescription, sizeof readDescription, line);
     }
-    fclose(file);
+    if (!closeComponentFile(file, folder, name)) return;
+    if (dataLines >= 1) {
+        char what[kLogLineLength];
+        snprintf(what, sizeof what, "%s class", folder);
+        *componentClass = clampToModel(what, readClass, 0, kMaxComponentClass);
+    }
+    if (dataLines >= 2) *description = copyToHeap(readDescription);
 }
 
 // Points far outside any picture would overflow the screen arithmetic, so they
@@ -156,11 +172,13 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
 
     char path[kMaxLineLength + 64];
     dataPath(path, sizeof path, "Ships", shipFileName, ".txt");
-    FILE* file = openDataFile(path, kMaxDataFileBytes);
+    DataFile* file = openDataFile(path, kMaxDataFileBytes);
     if (!file) {
         fprintf(stderr, "Deep Survey cannot start: the ship file %s %s.\n", path, dataFileRefusal());
         return false;
     }
+    char textPath[sizeof path];
+    copyText(textPath, sizeof textPath, path);
 
     dataPath(path, sizeof path, "Ships", shipFileName, ".bmp");
     loadTurnedImages(images->images, path);
@@ -171,7 +189,7 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
     int dataLine = 0;
     int mount = 0;
     bool described = false;
-    while (readDataLine(file, line)) {
+    while (!described && readDataLine(file, line)) {
         dataLine++;
         switch (dataLine) {
         case 1: copyText(ship->shipClass, sizeof ship->shipClass, line); break;
@@ -199,7 +217,10 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
             break;
         }
     }
-    fclose(file);
+    if (!closeDataFile(file)) {
+        fprintf(stderr, "Deep Survey cannot start: the ship file %s %s.\n", textPath, dataFileRefusal());
+        return false;
+    }
 
     if (leavesFolder(ship->shipClass)) {
         fprintf(stderr, "Deep Survey cannot start: the ship class \"%s\" in %s/%s.txt is not a plain file name.\n",
@@ -247,16 +268,15 @@ void loadPowerPlant(PlayerShip* ship) {
 void loadWeapons(PlayerShip* ship) {
     for (int i = 0; i < ship->hardPoints && i < kMaxHardPoints; i++) {
         HardPoint& mount = ship->mounts[i];
-        FILE* file = openComponentFile("Weapons", mount.weaponName);
+        DataFile* file = openComponentFile("Weapons", mount.weaponName);
         if (!file) continue;
-        char line[kMaxLineLength + 1];
-        int dataLine = 0;
-        while (readDataLine(file, line)) {
-            dataLine++;
-            if (dataLine == 1) copyText(mount.weaponType, sizeof mount.weaponType, line);
-            else if (dataLine == 2) mount.energyOutput = readInt(line);
-            else if (dataLine == 3) mount.description = copyToHeap(line);
-        }
-        fclose(file);
+        char lines[3][kMaxLineLength + 1];
+        int dataLines = 0;
+        while (dataLines < 3 && readDataLine(file, lines[dataLines])) dataLines++;
+        // A refused file leaves the mount as it was.
+        if (!closeComponentFile(file, "Weapons", mount.weaponName)) continue;
+        if (dataLines >= 1) copyText(mount.weaponType, sizeof mount.weaponType, lines[0]);
+        if (dataLines >= 2) mount.energyOutput = readInt(lines[1]);
+        if (dataLines >= 3) mount.description = copyToHeap(lines[2]);
     }
 }

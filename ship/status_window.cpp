@@ -59,7 +59,7 @@ void buildGlobeFrames() {
     buildWireFrameMap(wire.get());
     for (int k = 0; k < kGlobeFrames; k++) {
         SDL_Surface* globe = renderGlobe(wire.get(), k, "Green");
-        circleRGBA(globe, 89, 89, 89, 0, 255, 0, 255);
+        if (globe) circleRGBA(globe, 89, 89, 89, 0, 255, 0, 255);  // null when memory ran out
         if (statusFrames[k]) SDL_FreeSurface(statusFrames[k]);
         // Opaque, so each frame also wipes the trail of the last scan sweep.
         statusFrames[k] = turnedPicture(globe, 340, 0.5, SMOOTHING_ON, Black::Opaque);

@@ -90,7 +90,7 @@ TEST(DataFile, SkipsCommentsKeepsEmptyLinesAndCutsLongOnes) {
     ScratchDir dir;
     std::string longLine(5000, 'x');
     dir.write("f.txt", "# comment\nfirst\r\n\n" + longLine + "\n#5\nlast");
-    FILE* file = fopen("f.txt", "r");
+    DataFile* file = openDataFile("f.txt", kMaxDataFileBytes);
     ASSERT_NE(file, nullptr);
     char line[kMaxLineLength + 1];
     ASSERT_TRUE(readDataLine(file, line));
@@ -102,7 +102,7 @@ TEST(DataFile, SkipsCommentsKeepsEmptyLinesAndCutsLongOnes) {
     ASSERT_TRUE(readDataLine(file, line));
     EXPECT_STREQ(line, "last");
     EXPECT_FALSE(readDataLine(file, line));
-    fclose(file);
+    EXPECT_TRUE(closeDataFile(file));
 }
 
 TEST(DataFile, OpensOnlyRegularFilesWithinTheirBoundAndSkipsAByteOrderMark) {
@@ -121,18 +121,18 @@ TEST(DataFile, OpensOnlyRegularFilesWithinTheirBoundAndSkipsAByteOrderMark) {
         {"byte-order mark skipped", "marked.txt", 100, "first", nullptr},
         {"nothing but a byte-order mark", "mark only.txt", 100, "", nullptr},
         {"two bytes of a mark are data", "half a mark.txt", 100, "\xEF\xBB" "first", nullptr},
-        {"missing", "absent.txt", 100, nullptr, "is missing or unreadable"},
+        {"missing", "absent.txt", 100, nullptr, "cannot be opened: No such file or directory"},
         {"a folder", "folder", 100, nullptr, "is not a regular file"},
         {"a FIFO", "fifo.txt", 100, nullptr, "is not a regular file"},
         {"a device that never ends", "/dev/zero", 100, nullptr, "is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FILE* file = openDataFile(c.path, c.maxBytes);
+        DataFile* file = openDataFile(c.path, c.maxBytes);
         if (c.refusal) {
             EXPECT_EQ(file, nullptr);
             EXPECT_STREQ(dataFileRefusal(), c.refusal);
-            if (file) fclose(file);
+            if (file) closeDataFile(file);
             continue;
         }
         ASSERT_NE(file, nullptr) << dataFileRefusal();
@@ -143,7 +143,7 @@ TEST(DataFile, OpensOnlyRegularFilesWithinTheirBoundAndSkipsAByteOrderMark) {
             ASSERT_TRUE(readDataLine(file, line));
             EXPECT_STREQ(line, c.firstLine);
         }
-        fclose(file);
+        closeDataFile(file);
     }
 }
 

@@ -1,8 +1,10 @@
-// readDataLine and readInt against the plain fgets and strtol readings they
-// stand for, on the lines that test their edges: cut lines, line ends, zero
-// bytes, lines across stdio's buffer, numbers of every length.
+// readDataLine and readInt against plain readings of what they stand for, on
+// the lines that test their edges: cut lines, line ends, zero bytes, lines
+// across the reader's blocks, numbers of every length; and the bounds and
+// encodings the reader refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,43 +17,59 @@
 
 namespace {
 
-// The data lines of `file` as fgets hands them over, cut and cleaned as the game reads them.
-std::vector<std::string> linesByFgets(FILE* file) {
+// The data lines of `contents` as the format defines them: a line ends at a
+// newline; its first 999 bytes are kept and the rest dropped, carriage returns
+// at the end of what is kept are removed, and its text ends at a zero byte.
+std::vector<std::string> linesByTheFormat(const std::string& contents) {
     std::vector<std::string> lines;
-    char line[kMaxLineLength + 1];
-    while (fgets(line, sizeof line, file)) {
-        size_t length = strlen(line);
-        const bool complete = length > 0 && line[length - 1] == '\n';
-        if (!complete && length == static_cast<size_t>(kMaxLineLength)) {
-            int c;
-            while ((c = fgetc(file)) != EOF && c != '\n') {
-            }
-        }
-        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
-        if (line[0] != '#') lines.push_back(line);
+    for (size_t at = 0; at < contents.size();) {
+        const size_t newline = contents.find('\n', at);
+        const size_t end = newline == std::string::npos ? contents.size() : newline;
+        std::string line = contents.substr(at, std::min(end - at, static_cast<size_t>(kMaxLineLength)));
+        at = end + 1;
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        line = line.c_str();
+        if (line.empty() || line[0] != '#') lines.push_back(line);
     }
     return lines;
 }
 
-std::vector<std::string> linesByReader(FILE* file) {
+std::vector<std::string> linesByReader(const char* path, bool* read) {
     std::vector<std::string> lines;
+    DataFile* file = openDataFile(path, kMaxStarMapBytes);
+    if (!file) {
+        *read = false;
+        return lines;
+    }
     char line[kMaxLineLength + 1];
     while (readDataLine(file, line)) lines.push_back(line);
+    *read = closeDataFile(file);
     return lines;
 }
 
 std::string repeated(char c, size_t count) { return std::string(count, c); }
 
+// Text saved as UTF-16 by an editor: every character in two bytes.
+std::string utf16(const std::string& text, bool bigEndian, bool marked) {
+    std::string out = marked ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : text) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
 }  // namespace
 
-TEST(DataLine, ReadsWhatFgetsReads) {
-    std::string mixed;  // many lines of every kind, so they cross the edges of stdio's buffer
-    for (int i = 0; i < 3000; i++) {
+TEST(DataLine, ReadsTheLinesTheFormatDefines) {
+    std::string mixed;  // many lines of every kind, so that they cross the edges of the reader's blocks
+    for (int i = 0; i < 30000; i++) {
         mixed += std::to_string(i * 7919 % 1000);
         mixed += i % 7 == 0 ? "\r\n" : "\n";
         if (i % 97 == 0) mixed += repeated('x', 990 + i % 20) + "\n";
         if (i % 131 == 0) mixed += "# comment\n\n";
         if (i % 173 == 0) mixed += std::string("a\0b", 3) + "\n";
+        if (i % 1009 == 0) mixed += repeated('y', 70000 + i) + "\n";
     }
     struct Case {
         const char* name;
@@ -64,43 +82,84 @@ TEST(DataLine, ReadsWhatFgetsReads) {
         {"runs of carriage returns", "a\r\r\nb\r\n\r"},
         {"998, 999, 1000 and 2500 characters", repeated('a', 998) + "\n" + repeated('b', 999) + "\n" +
                                                    repeated('c', 1000) + "\n" + repeated('d', 2500) + "\nend\n"},
+        {"998 and 999 characters before a carriage return", repeated('a', 998) + "\r\n" + repeated('b', 999) +
+                                                                "\r\nend\n"},
         {"a cut line ending the file", repeated('e', 1500)},
         {"a long comment", "#" + repeated('f', 1500) + "\nafter\n"},
         {"a cut line whose rest starts with #", repeated('g', 999) + "#rest\nnext\n"},
         {"zero bytes", std::string("ab\0cd\n\0\nx\n", 10)},
-        {"a zero byte in a full line", repeated('h', 500) + std::string(1, '\0') + repeated('i', 600) + "\nz\n"},
+        {"a zero byte inside a long line", repeated('h', 500) + std::string(1, '\0') + repeated('i', 600) + "\nz\n"},
+        {"a line of a megabyte", repeated('j', 1 << 20) + "\nafter\n"},
         {"thousands of mixed lines", mixed},
     };
     ScratchDir folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder.write("lines.txt", c.contents);
-        FILE* reference = fopen("lines.txt", "r");
-        FILE* file = fopen("lines.txt", "r");
-        ASSERT_TRUE(reference && file);
-        EXPECT_EQ(linesByReader(file), linesByFgets(reference));
-        fclose(reference);
-        fclose(file);
+        bool read = false;
+        EXPECT_EQ(linesByReader("lines.txt", &read), linesByTheFormat(c.contents));
+        EXPECT_TRUE(read) << dataFileRefusal();
+    }
+    folder.write("nul.txt", repeated('h', 500) + std::string(1, '\0') + repeated('i', 600) + "\nz\n");
+    bool read = false;
+    EXPECT_EQ(linesByReader("nul.txt", &read), (std::vector<std::string>{repeated('h', 500), "z"}))
+        << "one line, cut at its zero byte, and the next";
+}
+
+TEST(DataLine, CountsTheBytesReadAgainstTheBoundAndRefusesUtf16) {
+    ScratchDir folder;
+    const std::string save = "Explorer\nNova\n120\n";
+    folder.write("ascii.txt", save);
+    folder.write("utf-16le.txt", utf16(save, false, true));
+    folder.write("utf-16be.txt", utf16(save, true, true));
+    folder.write("utf-16le unmarked.txt", utf16(save, false, false));
+    folder.write("utf-16be unmarked.txt", utf16(save, true, false));
+    folder.write("a zero byte.txt", std::string("12\0\n34\n", 7));
+    folder.write("zeros.txt", std::string(64, '\0'));
+    struct Case { const char* name; const char* path; long maxBytes; const char* refusal; };
+    const Case cases[] = {
+        {"plain text", "ascii.txt", 100, nullptr},
+        {"exactly at its bound", "ascii.txt", static_cast<long>(save.size()), nullptr},
+        {"UTF-16, little-endian mark", "utf-16le.txt", 100, "is UTF-16; save it as UTF-8 or ASCII"},
+        {"UTF-16, big-endian mark", "utf-16be.txt", 100, "is UTF-16; save it as UTF-8 or ASCII"},
+        {"UTF-16 little-endian, no mark", "utf-16le unmarked.txt", 100, "is UTF-16; save it as UTF-8 or ASCII"},
+        {"UTF-16 big-endian, no mark", "utf-16be unmarked.txt", 100, "is UTF-16; save it as UTF-8 or ASCII"},
+        {"a zero byte is not UTF-16", "a zero byte.txt", 100, nullptr},
+        {"nothing but zero bytes is not UTF-16", "zeros.txt", 100, nullptr},
+        // Its size reads 0, and it holds a word for every page a process could map.
+        {"a /proc file that never ends", "/proc/self/pagemap", 1 << 20, "is larger than 1048576 bytes"},
+        {"a /proc file under its bound", "/proc/self/stat", 1 << 20, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFile* file = openDataFile(c.path, c.maxBytes);
+        bool read = file != nullptr;
+        if (file) {
+            char line[kMaxLineLength + 1];
+            while (readDataLine(file, line)) {
+            }
+            read = closeDataFile(file);
+        }
+        EXPECT_EQ(read, c.refusal == nullptr) << dataFileRefusal();
+        if (c.refusal) {
+            EXPECT_STREQ(dataFileRefusal(), c.refusal);
+        }
+
+        std::vector<uint8_t> bytes;  // the whole-file reader counts alike, and reads any bytes
+        const bool binary = readDataFileBytes(c.path, c.maxBytes, &bytes);
+        const bool overBound = c.refusal && strstr(c.refusal, "larger");
+        EXPECT_EQ(binary, !overBound) << dataFileRefusal();
+        EXPECT_EQ(bytes.empty(), overBound);
     }
 }
 
-TEST(DataLine, PicksUpAfterCharactersReadOtherwise) {
-    // A reader may take characters with stdio's own calls between two lines.
+TEST(DataLine, ARefusalSaysWhatTheSystemSaid) {
     ScratchDir folder;
-    folder.write("lines.txt", "first\nxsecond\nthird\n");
-    FILE* file = fopen("lines.txt", "r");
-    ASSERT_NE(file, nullptr);
-    char line[kMaxLineLength + 1];
-    ASSERT_TRUE(readDataLine(file, line));
-    EXPECT_STREQ(line, "first");
-    EXPECT_EQ(fgetc(file), 'x');
-    ASSERT_TRUE(readDataLine(file, line));
-    EXPECT_STREQ(line, "second");
-    ungetc('y', file);
-    ASSERT_TRUE(readDataLine(file, line));
-    EXPECT_STREQ(line, "ythird");
-    EXPECT_FALSE(readDataLine(file, line));
-    fclose(file);
+    folder.write("here.txt", "1\n");
+    EXPECT_EQ(openDataFile("here.txt/inside.txt", 100), nullptr);
+    EXPECT_STREQ(dataFileRefusal(), "cannot be opened: Not a directory");
+    EXPECT_FALSE(probeDataFile("absent.txt", 100));
+    EXPECT_STREQ(dataFileRefusal(), "cannot be opened: No such file or directory");
 }
 
 TEST(DataNumbers, ReadsEveryIntegerAsStrtolDoes) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/data_file.h"
 #include "tests/test_support.h"
 #include "ui/font_set.h"
 
@@ -208,4 +210,28 @@ TEST(FontSetCharset, SlantedGlyphsKeepTheirInkAndOneBlankColumn) {
     TTF_CloseFont(font);
     TTF_Quit();
     SDL_FreeSurface(image);
+}
+
+TEST(FontSet, AFontThatCannotBeFullyReadIsRefusedNamingItsFile) {
+    std::vector<uint8_t> font;
+    ASSERT_TRUE(readDataFileBytes((dataDir() + "/ATX_A.ttf").c_str(), kMaxFontBytes, &font));
+    struct Case { const char* name; size_t bytes; const char* message; };
+    const Case cases[] = {
+        // The shipped font's glyph table ends at byte 99,566: what lies past the cut draws nothing.
+        {"cut inside its glyph table", 99000, "Error: couldn't render the charset from cut.ttf: "},
+        {"only its header", 12, "Error: couldn't load 10 pt font from cut.ttf: "},
+        {"no bytes", 0, "Error: couldn't load 10 pt font from cut.ttf: "},
+    };
+    BFont* selected = SelectedFont();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(makeFontSet(font.data(), c.bytes, "cut.ttf"), nullptr);
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    }
+    FontSet* whole = makeFontSet(font.data(), font.size(), "whole.ttf");
+    EXPECT_NE(whole, nullptr);
+    freeFontSet(whole);
+    SelectFont(selected);
 }

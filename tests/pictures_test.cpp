@@ -117,7 +117,7 @@ TEST(Pictures, AFileIsReadOnlyWhenItIsARegularFileWithinItsBound) {
     EXPECT_EQ(loadPicture("folder.bmp", 10, 10), nullptr);
     EXPECT_TRUE(consoleSays("folder.bmp is not a regular file"));
     EXPECT_EQ(loadPicture("absent.bmp", 10, 10), nullptr);
-    EXPECT_TRUE(consoleSays("absent.bmp is missing"));
+    EXPECT_TRUE(consoleSays("absent.bmp cannot be opened: No such file or directory"));
 }
 
 // The turned ship and rover are made from a 32-bit copy made once: each of

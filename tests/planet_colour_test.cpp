@@ -65,7 +65,7 @@ TEST(PlanetColourReader, BankChangesInTheMiddleOfARamp) {
 }
 
 TEST(PlanetColourReader, LinesThatBreakTheFormatAreIgnored) {
-    struct Case { const char* name; std::string contents; int ignored; const char* first; };
+    struct Case { const char* name; std::string contents; int ignored; const char* first; bool full = false; };
     std::string eightBanks;
     for (int i = 0; i < 8; i++) eightBanks += kGreyBank;
     const Case cases[] = {
@@ -76,7 +76,8 @@ TEST(PlanetColourReader, LinesThatBreakTheFormatAreIgnored) {
         {"three numbers", "5 1 2\n", 1, "5 1 2"},
         {"short sign line", "0 0 0 0\n. + +\n", 1, ". + +"},
         {"short ramp line", "0 0 0 0\n. + + +\n9 1\n", 1, "9 1"},
-        {"past eight banks", eightBanks + "0 1 1 1\n" + kGreyBank, 3, "0 1 1 1"},
+        // The reader stops once the table is full: nothing after it is read.
+        {"past eight banks", eightBanks + "0 1 1 1\n" + kGreyBank, 0, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,8 +85,8 @@ TEST(PlanetColourReader, LinesThatBreakTheFormatAreIgnored) {
         f.read(c.contents);
         EXPECT_EQ(f.report.ignoredLines, c.ignored);
         EXPECT_STREQ(f.report.firstIgnored, c.first);
-        EXPECT_EQ(f.at(0, 1), c.ignored == 3 ? 0xFF010101u : 0u);  // nothing of a broken ramp is written
-        EXPECT_EQ(f.at(7, 255), c.ignored == 3 ? 0xFFFFFFFFu : 0u);  // a full table stays as it was
+        EXPECT_EQ(f.at(0, 1), c.full ? 0xFF010101u : 0u);  // nothing of a broken ramp is written
+        EXPECT_EQ(f.at(7, 255), c.full ? 0xFFFFFFFFu : 0u);  // a full table stays as it was
     }
 }
 

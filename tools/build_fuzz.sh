@@ -8,6 +8,17 @@ CC=clang CXX=clang++ tools/setup.sh --tests build-fuzz -DDEEPSURVEY_FUZZ=ON -DCM
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}abort_on_error=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
 export SDL_VIDEODRIVER=dummy
+# The longest input a target is given. Inputs stay at libFuzzer's default 4096
+# bytes even where the seed corpus holds longer files (lines of 5000
+# characters): longer ones add no new paths, as the readers cut every line at
+# 999, but cost a run its speed. A font is no font in 4096 bytes: its target
+# takes the shipped font whole.
+fuzz_max_len() {
+  case $1 in
+    font_fuzz) echo 131072 ;;
+    *) echo 4096 ;;
+  esac
+}
 # Every target, by the name of its source file.
 fuzz_targets=()
 for source in fuzzing/*_fuzz.cpp; do

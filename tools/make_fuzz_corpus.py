@@ -196,6 +196,16 @@ def scan_glyphs_cases():
     yield "glyph_to_the_last_column", image(8, 2, [3, 3, 4, 4, 4, 4, 4, 4] + [0] * 8)
 
 
+def font_cases():
+    with open(os.path.join(DATA, "ATX_A.ttf"), "rb") as f:
+        font = f.read()
+    yield "shipped", font
+    yield "cut_inside_the_glyph_table", font[:99000]  # the glyph table ends at byte 99,566
+    yield "table_directory_only", font[:12 + 16 * int.from_bytes(font[4:6], "big")]
+    yield "header_only", font[:12]
+    yield "empty", b""
+
+
 TARGETS = {
     "starmap_fuzz": starmap_cases,
     "planet_colour_fuzz": planet_colour_cases,
@@ -205,6 +215,7 @@ TARGETS = {
     "scan_glyphs_fuzz": scan_glyphs_cases,
     "start_up_save_fuzz": start_up_save_cases,
     "picture_fuzz": picture_cases,
+    "font_fuzz": font_cases,
 }
 
 

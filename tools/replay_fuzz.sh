@@ -14,7 +14,10 @@ failed=0
 for target in "${fuzz_targets[@]}"; do
   mkdir -p "$scratch/$target/new" "$scratch/$target/crashes"
   # New entries go to the scratch folder, never into the seed corpus.
-  if build-fuzz/"$target" -runs="$runs" -seed=1 -max_len=4096 -timeout=10 -close_fd_mask=3 \
+  # A font set is 17 fonts of 94 glyphs: its target makes fewer runs in the same time.
+  target_runs=$runs
+  [ "$target" = font_fuzz ] && target_runs=$((runs / 10))
+  if build-fuzz/"$target" -runs="$target_runs" -seed=1 -max_len="$(fuzz_max_len "$target")" -timeout=10 -close_fd_mask=3 \
       -artifact_prefix="$scratch/$target/crashes/" \
       "$scratch/$target/new" "$PWD/fuzzing/corpus/$target" >"$scratch/$target/log" 2>&1; then
     passed=$((passed + 1))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/text_log.h"
 
 namespace {
 
@@ -123,25 +124,59 @@ int glyphColumns(SDL_Surface* glyph, int style) {
     return lastLit + 2 < glyph->w ? lastLit + 2 : glyph->w;
 }
 
-// The charset image of one entry, with the font opened from `fileBytes` when
-// they hold the file and from the file itself when they are empty. The file is
-// read into memory once for the 17 entries: FreeType reads a font from a file in
-// small seeks and reads, thousands of system calls per entry.
-SDL_Surface* renderCharsetFrom(const std::vector<uint8_t>& fileBytes, const char* fileName, int style,
+void reportCharsetFailure(const char* fileName, const char* why) {
+    fprintf(stderr, "Error: couldn't render the charset from %s: %s\n", fileName, why);
+}
+
+// True when every character of the charset is a glyph FreeType can read: a
+// font cut short loads, but the glyphs past the cut cannot be read and would
+// render blank.
+bool readsEveryGlyph(TTF_Font* font, const char* fileName) {
+    for (int i = 0; i < kCharsetSize; i++) {
+        const char code = charsetCode(i);
+        int minX, maxX, minY, maxY, advance;
+        if (TTF_GlyphMetrics(font, static_cast<Uint8>(code), &minX, &maxX, &minY, &maxY, &advance) != 0) {
+            char why[80];
+            snprintf(why, sizeof why, "the glyph of '%c' cannot be read", code);
+            reportCharsetFailure(fileName, why);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether any glyph pixel is lit: the row below the separator marks on.
+bool hasInk(SDL_Surface* image) {
+    for (int y = 1; y < image->h; y++) {
+        const Uint8* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch;
+        for (int x = 0; x < image->w; x++)
+            if (row[x] != kBackgroundIndex) return true;
+    }
+    return false;
+}
+
+// The charset image of one entry, with the font read from `fileBytes`, the
+// whole font file in memory: FreeType reads a font from a file in small seeks
+// and reads, thousands of system calls per entry, and the file is read (and
+// bounded) once for the 17 entries.
+SDL_Surface* renderCharsetFrom(const uint8_t* fileBytes, size_t size, const char* fileName, int style,
                                int pointSize, int red, int green, int blue) {
     if (TTF_Init() < 0) {
         fprintf(stderr, "Error: couldn't initialize TTF: %s\n", SDL_GetError());
         return nullptr;
     }
-    TTF_Font* font = fileBytes.empty()
-                         ? TTF_OpenFont(fileName, pointSize)
-                         : TTF_OpenFontRW(SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size())),
-                                          1, pointSize);
+    SDL_RWops* source = SDL_RWFromConstMem(fileBytes, static_cast<int>(size));
+    TTF_Font* font = source ? TTF_OpenFontRW(source, 1, pointSize) : nullptr;
     if (!font) {
         fprintf(stderr, "Error: couldn't load %d pt font from %s: %s\n", pointSize, fileName, SDL_GetError());
         return nullptr;
     }
     TTF_SetFontStyle(font, style);
+    if (!readsEveryGlyph(font, fileName)) {
+        TTF_CloseFont(font);
+        TTF_Quit();
+        return nullptr;
+    }
 
     const SDL_Color foreground = {static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 0};
     const SDL_Color background = {0, 0, 0, 0};
@@ -154,7 +189,7 @@ SDL_Surface* renderCharsetFrom(const std::vector<uint8_t>& fileBytes, const char
             freeGlyphs(glyphs, i);
             TTF_CloseFont(font);
             TTF_Quit();
-            fprintf(stderr, "Error: couldn't render the charset: %s\n", SDL_GetError());
+            reportCharsetFailure(fileName, SDL_GetError());
             return nullptr;
         }
         widths[i] = glyphColumns(glyphs[i], style);
@@ -166,7 +201,7 @@ SDL_Surface* renderCharsetFrom(const std::vector<uint8_t>& fileBytes, const char
     for (int columns : widths) width += columns + 1;
     SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, width, glyphs[0]->h, 8, 0, 0, 0, 0);
     if (!image) {
-        fprintf(stderr, "Error: couldn't render the charset: %s\n", SDL_GetError());
+        reportCharsetFailure(fileName, SDL_GetError());
         freeGlyphs(glyphs, kCharsetSize);
         return nullptr;
     }
@@ -191,32 +226,69 @@ SDL_Surface* renderCharsetFrom(const std::vector<uint8_t>& fileBytes, const char
     setPixel8(image, x, 0, kSeparatorIndex);
 
     freeGlyphs(glyphs, kCharsetSize);
+    if (!hasInk(image)) {
+        SDL_FreeSurface(image);
+        char why[80];
+        snprintf(why, sizeof why, "its %d pt characters render blank", pointSize);
+        reportCharsetFailure(fileName, why);
+        return nullptr;
+    }
     return image;
+}
+
+// The font file's bytes, through the bounded reader; false (the reason on
+// standard error) when it is refused.
+bool readFontFile(const char* fileName, int pointSize, std::vector<uint8_t>* bytes) {
+    if (readDataFileBytes(fileName, kMaxFontBytes, bytes)) return true;
+    fprintf(stderr, "Error: couldn't load %d pt font from %s: the file %s\n", pointSize, fileName, dataFileRefusal());
+    return false;
 }
 
 }  // namespace
 
 SDL_Surface* renderCharsetImage(const char* fileName, int style, int pointSize, int red, int green, int blue) {
-    return renderCharsetFrom({}, fileName, style, pointSize, red, green, blue);
+    std::vector<uint8_t> bytes;
+    if (!readFontFile(fileName, pointSize, &bytes)) return nullptr;
+    return renderCharsetFrom(bytes.data(), bytes.size(), fileName, style, pointSize, red, green, blue);
 }
 
-FontSet* buildFontSet() {
+FontSet* makeFontSet(const uint8_t* bytes, size_t size, const char* fileName) {
     FontSet* set = new FontSet{};
-    // Empty when the file cannot be read; each entry then reports it as before.
-    std::vector<uint8_t> fileBytes;
-    readDataFileBytes(kFontFile, kMaxFontBytes, &fileBytes);
     for (const FontEntry& entry : kFontEntries) {
-        SDL_Surface* image = renderCharsetFrom(fileBytes, kFontFile, entry.style, entry.pointSize, entry.red,
+        SDL_Surface* image = renderCharsetFrom(bytes, size, fileName, entry.style, entry.pointSize, entry.red,
                                                entry.green, entry.blue);
-        // Without its fonts the game cannot show a single word; the reason is already printed.
-        if (!image) exit(1);
         BFont* font = NewFont(image);
+        if (image && !font) {
+            SDL_FreeSurface(image);
+            fprintf(stderr, "Error: out of memory for the fonts of %s\n", fileName);
+        }
         if (!font) {
-            fprintf(stderr, "Error: out of memory for the fonts\n");
-            exit(1);
+            freeFontSet(set);
+            return nullptr;
         }
         set->fonts[entry.index] = font;
         set->heights[entry.index] = LineHeight(font);
+        keepLoadingResponsive();  // 17 entries take a while: Escape is answered meanwhile
     }
+    return set;
+}
+
+void freeFontSet(FontSet* set) {
+    if (!set) return;
+    for (BFont* font : set->fonts) {
+        if (!font) continue;
+        if (SelectedFont() == font) SelectFont(nullptr);
+        SDL_FreeSurface(font->surface);
+        delete font;
+    }
+    delete set;
+}
+
+FontSet* buildFontSet() {
+    std::vector<uint8_t> bytes;
+    // Without its fonts the game cannot show a single word; the reason is printed.
+    if (!readFontFile(kFontFile, kFontEntries[0].pointSize, &bytes)) exit(1);
+    FontSet* set = makeFontSet(bytes.data(), bytes.size(), kFontFile);
+    if (!set) exit(1);
     return set;
 }

@@ -23,6 +23,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import SOURCE_DIR, Game  # noqa: E402
 
 BINARY = os.environ["DEEPSURVEY_BINARY"]
+# Where the tests build and write what they make (never the source tree).
+BUILD_DIR = os.environ.get("DEEPSURVEY_BUILD_DIR") or os.path.dirname(BINARY)
 DATA = os.path.join(SOURCE_DIR, "data")
 PLAY_SECONDS = 2.0     # frames the game must survive before it is asked to quit
 QUIT_SECONDS = 60.0    # bound on start-up plus quitting, even on a slow machine
@@ -64,7 +66,8 @@ def refuses(*words):
     return Refuses(words)
 
 
-Case = collections.namedtuple("Case", "name change expect")
+# `command`, when given, makes the command line from the binary (a limit put on it).
+Case = collections.namedtuple("Case", "name change expect command", defaults=(None,))
 
 
 class Folder:
@@ -125,6 +128,22 @@ def sparse(relative, size, head=b""):
             f.write(head)
             f.truncate(size)
     return change
+
+
+def cut(relative, size):
+    """The shipped file cut after `size` bytes."""
+    def change(folder):
+        with open(os.path.join(DATA, relative), "rb") as f:
+            head = f.read(size)
+        folder.write(relative, head)
+    return change
+
+
+def utf16(relative, order, mark):
+    """The shipped text file saved as UTF-16 by an editor, with or without its byte-order mark."""
+    encoding = "utf-16-le" if order == "little" else "utf-16-be"
+    bom = {"little": b"\xff\xfe", "big": b"\xfe\xff"}[order] if mark else b""
+    return lambda folder: folder.write(relative, bom + read_data(relative).encode(encoding))
 
 
 def with_mark(relative):
@@ -328,8 +347,8 @@ HOSTILE = [
          refuses("Starmap.txt", "not a regular file")),
     Case("planet colours from /dev/zero", link_to("PlanetColor.txt", "/dev/zero"), PLAYS),
     Case("planet colours from /dev/urandom", link_to("PlanetColor.txt", "/dev/urandom"), PLAYS),
-    Case("star map over its bound", sparse("Starmap.txt", (128 << 20) + 1),
-         refuses("Starmap.txt", "larger than 134217728 bytes")),
+    Case("star map over its bound", sparse("Starmap.txt", (1 << 30) + 1),
+         refuses("Starmap.txt", "larger than 1073741824 bytes")),
     Case("planet colours over their bound", sparse("PlanetColor.txt", (1 << 20) + 1), PLAYS),
     Case("saved game over its bound", sparse("NewGame.sav", (1 << 20) + 1),
          refuses("NewGame.sav", "larger than 1048576 bytes")),
@@ -363,9 +382,37 @@ HOSTILE = [
     # Byte-order marks are skipped.
 ] + [Case("byte-order mark in " + f, with_mark(f), PLAYS) for f in TEXT_FILES]
 
+# A file under /proc reports a size of 0 and never ends: each reader counts what
+# it reads against its file's bound instead.
+PROC_FILES = [Case("/proc/self/pagemap as " + f, link_to(f, "/proc/self/pagemap"),
+                   refuses(REQUIRED[f].words[0], "larger than") if f in REQUIRED else PLAYS)
+              for f in TEXT_FILES + ["ATX_A.ttf", SHIP_PICTURE, "Stars/G.bmp"]]
+
+UTF16 = "is UTF-16; save it as UTF-8 or ASCII"
+CAUSES = [
+    # The shipped font's glyph table ends at byte 99,566.
+    Case("font cut inside its glyph table", cut("ATX_A.ttf", 99000), refuses("ATX_A.ttf", "render")),
+    Case("saved game in UTF-16, little-endian with a mark", utf16("NewGame.sav", "little", True),
+         refuses("NewGame.sav " + UTF16)),
+    Case("saved game in UTF-16, big-endian with a mark", utf16("NewGame.sav", "big", True),
+         refuses("NewGame.sav " + UTF16)),
+    Case("saved game in UTF-16 without a mark", utf16("NewGame.sav", "little", False),
+         refuses("NewGame.sav " + UTF16)),
+    Case("star map in UTF-16 without a mark", utf16("Starmap.txt", "big", False), refuses("Starmap.txt", UTF16)),
+    Case("planet colours in UTF-16", utf16("PlanetColor.txt", "little", True), PLAYS),
+    Case("saved galaxy cell 2147483648", save(gx="2147483648"), refuses("galaxy cell 2147483648,")),
+    Case("saved galaxy cell -99999999999", save(gy="-99999999999"), refuses("galaxy cell -99999999999,")),
+    # Descriptors 0 to 3: the saved game takes the last, so the ship file cannot be opened.
+    Case("four file descriptors", lambda folder: None, refuses("Explorer.txt", "Too many open files"),
+         lambda binary: ["prlimit", "--nofile=4", binary]),
+    # The address-space limit is for the Release build: a sanitizer reserves terabytes.
+    Case("40 MB of address space", lambda folder: None, refuses("Deep Survey ran out of memory while "),
+         lambda binary: ["prlimit", "--as=%d" % (40 << 20), release_binary()]),
+]
+
 TABLES = {"missing": MISSING_FILES, "out_of_range": OUT_OF_RANGE, "long_lines": LONG_LINES,
           "random_bytes": RANDOM_BYTES, "unsafe_names": UNSAFE_NAMES,
-          "hostile": HOSTILE}
+          "hostile": HOSTILE, "proc_files": PROC_FILES, "causes": CAUSES}
 
 
 # ---- running ----
@@ -385,7 +432,8 @@ def run(case, work):
     case.change(folder)
     with tempfile.TemporaryFile(dir=work) as out, tempfile.TemporaryFile(dir=work) as err:
         began = time.time()
-        game = subprocess.Popen([BINARY], cwd=folder.path, env=environment(), stdout=out, stderr=err,
+        command = case.command(BINARY) if case.command else [BINARY]
+        game = subprocess.Popen(command, cwd=folder.path, env=environment(), stdout=out, stderr=err,
                                 stdin=subprocess.DEVNULL)
         ended_by_itself, hung = True, False
         # A game meant to refuse is left to do so: SIGTERM while it is still
@@ -417,6 +465,7 @@ _outcomes = {}
 def outcomes():
     """Runs every case of every table once, in parallel."""
     if not _outcomes:
+        release_binary()  # built once, before the cases that run it start in parallel
         work = tempfile.mkdtemp(prefix="deepsurvey-broken-")
         try:
             cases = [c for table in TABLES.values() for c in table]
@@ -468,6 +517,12 @@ class BrokenData(unittest.TestCase):
     def test_short_saves_endless_files_huge_pictures_and_marks(self):
         self.check_table("hostile", HOSTILE_SECONDS)
 
+    def test_proc_files_that_never_end(self):
+        self.check_table("proc_files", HOSTILE_SECONDS)
+
+    def test_refusals_name_the_real_cause(self):
+        self.check_table("causes", HOSTILE_SECONDS)
+
 
 # ---- loading, timed in a real window ----
 
@@ -489,13 +544,13 @@ _release = []
 
 
 def release_binary():
-    """The Release build of the game: $DEEPSURVEY_RELEASE_BINARY, or built into build-release/."""
+    """The Release build of the game: $DEEPSURVEY_RELEASE_BINARY, or built into release/ of the build folder."""
     if not _release:
         given = os.environ.get("DEEPSURVEY_RELEASE_BINARY")
         if given:
             _release.append(given)
         else:
-            folder = os.path.join(SOURCE_DIR, "build-release")
+            folder = os.path.join(BUILD_DIR, "release")
             subprocess.run(["cmake", "-S", SOURCE_DIR, "-B", folder, "-DCMAKE_BUILD_TYPE=Release"], check=True,
                            stdout=subprocess.DEVNULL)
             subprocess.run(["cmake", "--build", folder, "--target", "deepsurvey", "-j", "8"], check=True,
@@ -569,6 +624,117 @@ class Loading(unittest.TestCase):
 
     def test_sigterm_while_loading_quits_at_once(self):
         self.check_quit_while_loading(lambda game: game.process.send_signal(signal.SIGTERM))
+
+
+def densest_galaxy():
+    """The format's densest galaxy, every cell a system of ten planets at the
+    shipped line lengths (about 224 MB), made once in the build folder."""
+    path = os.path.join(BUILD_DIR, "densest-galaxy", "Starmap.txt")
+    planets = "".join("%d\n5\n24\n1.00\n-30\n40\n80\n60\nNitrogen\nOxygen\nArgon\nWater\nIron\nSilicon\n"
+                      "Copper\nLight Rain\n%d\n" % (lane, 1234567 + lane) for lane in range(10))
+    size = sum(len("%d\n%d\nG\nLanes 2-5\n10\n" % (x, y)) for x in range(500) for y in range(500)) + \
+        250000 * len(planets)
+    if not os.path.exists(path) or os.path.getsize(path) != size:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path + ".part", "w") as f:
+            for x in range(500):
+                f.write("".join("%d\n%d\nG\nLanes 2-5\n10\n%s" % (x, y, planets) for y in range(500)))
+        os.replace(path + ".part", path)
+    return path
+
+
+class DensestGalaxy(unittest.TestCase):
+    def test_every_cell_holding_ten_planets_plays(self):
+        galaxy = densest_galaxy()
+        self.assertGreater(os.path.getsize(galaxy), 224 << 20)
+        work = tempfile.mkdtemp(prefix="deepsurvey-densest-")
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        folder = Folder(os.path.join(work, "data"))
+        os.symlink(galaxy, folder.make_way("Starmap.txt"))
+        # The Release build: a sanitizer's memory for 2.5 million planets is beyond a test's share.
+        with Game(release_binary(), data_dir=folder.path, name="densest") as game:
+            shot = game.wait_for(framed, 300, interval=0.2)
+            self.assertIsNotNone(shot, "the game never showed its screen: " + game.output())
+            game.key("Escape")
+            self.assertEqual(game.wait_exit(timeout=30), 0, game.output())
+
+
+# ---- memory running out ----
+
+SHIM_SOURCE = os.path.join(SOURCE_DIR, "tests", "game", "malloc_failure_shim.c")
+
+
+def malloc_failure_shim():
+    shim = os.path.join(BUILD_DIR, "malloc_failure_shim.so")
+    if not os.path.exists(shim) or os.path.getmtime(shim) < os.path.getmtime(SHIM_SOURCE):
+        subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-Wall", "-Wextra", "-Werror", "-o", shim, SHIM_SOURCE,
+                        "-ldl"], check=True)
+    return shim
+
+
+# Start-up and a few seconds in each place whose frames allocate: interstellar
+# flight, orbit (a globe every frame) and the surface (the rover view).
+JOURNEYS = [("interstellar flight", lambda folder: None),
+            ("in orbit", start_in(2, 0, at_start([planet(0)]))),
+            ("on the surface", start_in(3, 0, at_start([planet(0)])))]
+SWEEP_POINTS = 24  # evenly spread failure points a journey, besides the first few allocations
+
+
+def sweep(total):
+    """Where allocations start to fail: every one of the first few (SDL's window
+    and the fonts), then powers of two, then evenly spread up to `total`."""
+    points = set(range(1, 9)) | {1 << k for k in range(4, total.bit_length())}
+    points |= {1 + i * total // SWEEP_POINTS for i in range(SWEEP_POINTS)}
+    return sorted(p for p in points if p <= total)
+
+
+class MemoryRunningOut(unittest.TestCase):
+    def run_journey(self, folder, shim, **fail):
+        env = dict(environment(), LD_PRELOAD=shim, **{k: str(v) for k, v in fail.items()})
+        game = subprocess.Popen([release_binary()], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        ended_by_itself = True
+        try:
+            errors = game.communicate(timeout=PLAY_SECONDS)[1]
+        except subprocess.TimeoutExpired:
+            ended_by_itself = False
+            game.send_signal(signal.SIGTERM)
+            try:
+                errors = game.communicate(timeout=QUIT_SECONDS)[1]
+            except subprocess.TimeoutExpired:
+                game.kill()
+                errors = game.communicate()[1] + b"\n(no exit after SIGTERM)"
+        return game.returncode, ended_by_itself, errors.decode(errors="replace")
+
+    def test_allocations_failing_anywhere_end_in_play_or_a_message(self):
+        shim = malloc_failure_shim()
+        work = tempfile.mkdtemp(prefix="deepsurvey-memory-")
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        runs = []
+        for name, change in JOURNEYS:
+            folder = Folder(tempfile.mkdtemp(dir=work))
+            change(folder)
+            count = os.path.join(work, "count")
+            status, _, errors = self.run_journey(folder.path, shim, DEEPSURVEY_COUNT_ALLOCATIONS=count)
+            self.assertEqual(status, 0, name + ": " + errors)
+            with open(count) as f:
+                total = int(f.read())
+            # Every allocation from the point on fails, or only the one at the point.
+            runs += [(name, folder.path, point, length) for point in sweep(total) for length in (0, 1)]
+        workers = max(4, min(16, 2 * (os.cpu_count() or 2)))
+        with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+            outcomes = pool.map(lambda run: self.run_journey(
+                run[1], shim, DEEPSURVEY_FAIL_ALLOCATION=run[2], DEEPSURVEY_FAIL_COUNT=run[3]), runs)
+            for (name, _, point, length), (status, ended_by_itself, errors) in zip(runs, outcomes):
+                with self.subTest("%s, %s from allocation %d" % (name, "one failing" if length else "all failing",
+                                                                  point)):
+                    self.assertGreaterEqual(status, 0, "ended by signal %d\n%s" % (-status, errors))
+                    self.assertNotIn("terminate called", errors)
+                    if ended_by_itself:
+                        self.assertEqual(status, 1, errors)
+                        self.assertTrue(errors.strip(), "exit 1 without a message")
+                    else:
+                        self.assertEqual(status, 0, errors)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,18 @@
+// ATX_A.ttf: any bytes through the font set's construction. Either all 17 fonts
+// are made, each with a glyph for every code of the charset, or the font is
+// refused; never a read outside the bytes or a crash inside FreeType's callers.
+#include "fuzzing/fuzz_support.h"
+#include "ui/font_set.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FontSet* set = makeFontSet(data, size, "ATX_A.ttf");
+    if (!set) return 0;
+    for (int i = 0; i < FontCount; i++) {
+        fuzzCheck(set->fonts[i] != nullptr, "every font of a set is made");
+        fuzzCheck(set->heights[i] == LineHeight(set->fonts[i]), "heights are the fonts' own");
+        for (int code = 33; code <= 126; code++)
+            fuzzCheck(GlyphWidth(set->fonts[i], code) > 0, "a glyph for every code of the charset");
+    }
+    freeFontSet(set);
+    return 0;
+}
