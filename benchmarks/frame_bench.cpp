@@ -154,9 +154,11 @@ FRAME_BENCHMARK(ship_config_window, Interstellar, ShipConfigWindow);
 FRAME_BENCHMARK(debug_console, InSystem, DebugConsole);
 FRAME_BENCHMARK(message_log_overlay, InSystem, MessageLog);
 
-// The least a frame can cost on this machine, measured beside the frames in the
-// same run: a whole screen copied in, the screen filled black (as bytes, the
-// fastest fill there is), and one present.
+// The least a frame's drawing can cost on this machine, measured beside the
+// frames in the same run: a whole screen copied in and the screen filled black
+// (as bytes, the fastest fill there is). The present is called as a frame calls
+// it, but under the dummy driver it costs nothing; benchmarks/real_frames.py
+// measures the floor with a real present.
 void BM_FrameFloor(benchmark::State& state) {
     startOnce();
     SDL_Surface* screen = game.screen;
