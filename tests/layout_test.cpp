@@ -239,6 +239,16 @@ struct Screen {
     };
 };
 
+// The starmap drawn with its unchanging layer drawn again, so that the watcher sees
+// the captions too; the target cell is kept.
+void drawStarmapAfresh() {
+    int32_t column, row;
+    getTargetCell(&column, &row);
+    initStarmapWindow(game.fontSet);
+    setTargetCell(column, row);
+    drawOpenWindow();
+}
+
 // The screen's regions inside their frames: main view, status, command, strip.
 const std::vector<Box> kRegions = {{5, 5, 504, 504}, {515, 5, 794, 249}, {515, 260, 794, 504}, {5, 515, 794, 594}};
 // The cargo and configuration windows cover the screen inside a 5-pixel frame.
@@ -341,7 +351,7 @@ TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
              starmapMouseMotion(196 + far->x, 16 + 499 - far->y);
              setTargetCell(far->x, 499 - far->y);
          },
-         [] { drawOpenWindow(); }},
+         drawStarmapAfresh},
         {"the debug console with 1000 lines", kRegions,
          [&] {
              game.starmapOpen = 0;
@@ -429,7 +439,7 @@ TEST_F(Layout, TheStarmapsLinesStayWholeAndApartForEverySystemOfTheGalaxy) {
         starmapMouseMotion(196 + scanned->x, 16 + 499 - scanned->y);
         setTargetCell(targeted->x, 499 - targeted->y);
         printed.clear();
-        drawOpenWindow();
+        drawStarmapAfresh();
         expectTextsWholeAndApart();
         if (HasFailure()) break;  // one system's report says it; the rest would repeat it
     }
