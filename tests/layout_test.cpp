@@ -430,6 +430,18 @@ TEST_F(Layout, TheStarmapsLinesStayWholeAndApartForEverySystemOfTheGalaxy) {
     game.flightMode = Interstellar;
     game.starmapOpen = 1;
     runFrame();
+    // The captions of the unchanging layer, once: what a fresh drawing prints beyond a plain one.
+    printed.clear();
+    drawStarmapAfresh();
+    const std::vector<Printed> fresh = printed;
+    printed.clear();
+    drawOpenWindow();
+    std::vector<Printed> captions;
+    for (const Printed& p : fresh) {
+        if (std::none_of(printed.begin(), printed.end(), [&](const Printed& q) { return sameWord(p, q); }))
+            captions.push_back(p);
+    }
+    ASSERT_FALSE(captions.empty());
     // Two systems a drawing: one scanned, one targeted.
     for (size_t i = 0; i < systems.size(); i += 2) {
         const StarSystem* scanned = systems[i];
@@ -438,8 +450,8 @@ TEST_F(Layout, TheStarmapsLinesStayWholeAndApartForEverySystemOfTheGalaxy) {
                      std::to_string(targeted->x) + ", " + std::to_string(targeted->y) + ")");
         starmapMouseMotion(196 + scanned->x, 16 + 499 - scanned->y);
         setTargetCell(targeted->x, 499 - targeted->y);
-        printed.clear();
-        drawStarmapAfresh();
+        printed = captions;
+        drawOpenWindow();
         expectTextsWholeAndApart();
         if (HasFailure()) break;  // one system's report says it; the rest would repeat it
     }
