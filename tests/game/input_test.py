@@ -47,8 +47,9 @@ def scan_values(shot):
 
 
 def strip_text(shot):
-    """The lit pixels of the bottom strip, where the latest message-log lines show."""
-    return shot.count(5, 515, 794, 594, lambda r, g, b: r + g + b > 300)
+    """The lit pixels of the bottom strip, where the latest message-log lines show, left
+    of the frame-rate figure (which changes every second)."""
+    return shot.count(5, 515, 740, 594, lambda r, g, b: r + g + b > 300)
 
 
 class InputTest(unittest.TestCase):
@@ -104,8 +105,8 @@ class InputTest(unittest.TestCase):
                 last = taken
         return max(0.0, last - release)
 
-    def test_a_spun_wheel_neither_delays_a_click_nor_loses_a_key_release(self):
-        with Game(BINARY, output_dir=OUTPUT, name="input-wheel") as game:
+    def test_a_spun_wheel_does_not_delay_the_next_click(self):
+        with Game(BINARY, output_dir=OUTPUT, name="input-wheel-click") as game:
             self.started(game)
             click = self.plain_click_time(game)
             game.move(MENU_X, menu_y(2))
@@ -117,11 +118,18 @@ class InputTest(unittest.TestCase):
             self.assertLessEqual(delay, CLICKS_SLOWER * click,
                                  "the click after %d notches took %.2f s, a plain one %.2f s" % (NOTCHES, delay, click))
 
+    def test_a_spun_wheel_does_not_lose_a_key_release(self):
+        with Game(BINARY, output_dir=OUTPUT, name="input-wheel-release") as game:
+            self.started(game)
+            click = self.plain_click_time(game)
+            self.order(game, 2, NAVIGATOR)
             game.click(MENU_X, menu_y(0))  # Maneuver: the helm turns the ship with Left
             self.assertIsNotNone(game.wait_for(lambda s: menu_item_lit(s, 0), 2.0), "Maneuver is not lit")
             game.move(300, 550)
+            still = game.look()
             game.xdotool("keydown", "Left")
             time.sleep(0.5)
+            self.assertTrue(game.look().changed(still, *SHIP_BOX), "Left held did not turn the ship")
             game.xdotool("click", "--repeat", NOTCHES, "--delay", 2, 4)
             game.xdotool("keyup", "Left")
             stopped = self.turning_stops_after(game, time.time())
