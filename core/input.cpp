@@ -1,5 +1,6 @@
 #include "core/input.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,11 +37,16 @@ bool isWheel(Uint8 button) { return button == SDL_BUTTON_WHEELUP || button == SD
 // The starmap and the ship configuration window are drawn over the space views only.
 bool inSpace() { return game.flightMode == Interstellar || game.flightMode == InSystem; }
 
+bool landerMoving() { return game.descending == 1 || game.launching == 1; }
+
 // The helm, a running scan, choosing a site and a moving lander keep the highlight where it is.
 bool commandHoverLocked() {
-    return game.maneuvering == 1 || game.scanning == 1 || isEngaged(MenuLanding, 0) || game.descending == 1 ||
-           game.launching == 1;
+    return game.maneuvering == 1 || game.scanning == 1 || isEngaged(MenuLanding, 0) || landerMoving();
 }
+
+// A press on the command window held back while the lander moved: its release is held back too,
+// or a press before touchdown and a release after it would order "Launch".
+bool pressHeldBack = false;
 
 void flip(int32_t* flag) { *flag = *flag ? 0 : 1; }
 
@@ -201,6 +207,7 @@ void handleMotion(int x, int y) {
 
 // Presses and releases outside the full-view windows go by the last motion position.
 void handlePress() {
+    pressHeldBack = false;
     if (game.cargoWindowOpen == 1) {
         pressCargoWindow();
     } else if (game.starmapOpen == 1) {
@@ -212,12 +219,22 @@ void handlePress() {
         confirmLandingSite();
         game.siteMoved = 1;
     } else if (inCommandWindow(game.mouseX, game.mouseY)) {
+        // A running descent or climb goes on to its end; no click restarts it.
+        if (landerMoving()) {
+            pressHeldBack = true;
+            return;
+        }
         toggleItemEngaged();
+        // A scan whose latch went out waits where it stopped, and the highlight
+        // follows the pointer again: the next click is the order clicked.
+        if (game.scanning == 1 && !isEngaged(MenuScience, 0)) game.scanning = 0;
         drawCommandWindow(game.screen);
     }
 }
 
 void handleRelease(int eventX, int eventY) {
+    const bool heldBack = pressHeldBack;
+    pressHeldBack = false;
     if (game.cargoWindowOpen == 1) {
         releaseCargoWindow();
     } else if (game.starmapOpen == 1) {
@@ -225,6 +242,7 @@ void handleRelease(int eventX, int eventY) {
     } else if (game.shipConfigOpen == 1) {
         shipConfigMouseUp();
     } else if (inCommandWindow(game.mouseX, game.mouseY)) {
+        if (heldBack || landerMoving()) return;
         onCommand();
         highlightItemUnderPointer();
         drawCommandWindow(game.screen);
@@ -294,6 +312,21 @@ void orderDescent() {
     game.heading = 0;
 }
 
+// The orders the frame loop carries out near a planet only: elsewhere the latch
+// would stay lit over nothing, so it goes out with a word why.
+void workNearPlanetOnly(const char* refusal) {
+    if (!inSpace()) return;
+    clearItemEngaged();
+    logMessage(refusal);
+}
+
+// Choosing a site on the surface would move the rover with a click.
+void orderSelectSite() {
+    if (game.flightMode == InOrbit) return;
+    clearItemEngaged();
+    logMessage("The landing site is chosen in orbit only");
+}
+
 struct CommandRow {
     int32_t menu, item;
     void (*action)();
@@ -316,6 +349,9 @@ const CommandRow kCommands[] = {
     {MenuCaptainSurface, 2, toggleCargoWindow},
     {MenuCaptainSurface, 4, openBridge},
 
+    // The latch stays lit while the scan runs and while the analysis is logged.
+    {MenuScience, 0, [] { workNearPlanetOnly("Sensors work in orbit only"); }},
+    {MenuScience, 1, [] { workNearPlanetOnly("Analysis works in orbit only"); }},
     {MenuScience, 3, toggleShipStatus},
     {MenuScience, 4, openBridge},
 
@@ -342,11 +378,75 @@ const CommandRow kCommands[] = {
 
     {MenuCommunication, 2, openBridge},
 
+    // The latch stays lit while the site is chosen.
+    {MenuLanding, 0, orderSelectSite},
     {MenuLanding, 1, orderDescent},
     {MenuLanding, 2, [] { openMenu(MenuCaptain); }},
 };
 
+// A real mouse sends hundreds of moves a second, and SDL's queue drops what
+// comes beyond 128 events, presses and keys included. So moves that follow one
+// another count as one, the latest: SDL's filter keeps that one move aside and
+// queues it before the next press or key, or at the next frame. The wheel presses
+// nothing, so its turns never take a place in the queue. Escape and the close
+// request are noted as they arrive, so that a full queue cannot lose them.
+//
+// The filter rests on two things SDL 1.2 does: SDL_PushEvent does not pass
+// through the filter (so the held move is queued without being held again), and
+// with no event thread started the filter runs on the main thread, inside
+// SDL_PumpEvents, so the held move needs no lock. SDL also calls it from its
+// SIGINT and SIGTERM handler with the close request: that path only sets quitArrived.
+SDL_Event heldMotion;                    // the latest move of a run not yet queued
+bool motionHeld = false;                 // heldMotion waits to be queued
+volatile sig_atomic_t quitArrived = 0;   // Escape or the close request reached the filter
+
+bool endsGame(const SDL_Event& event) {
+    return event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+}
+
+void queueHeldMotion() {
+    if (!motionHeld) return;
+    motionHeld = false;
+    SDL_PushEvent(&heldMotion);
+}
+
+// Returns 1 for what SDL queues, 0 for what it drops.
+int filterInput(const SDL_Event* event) {
+    if (endsGame(*event)) {
+        // Still queued when there is room: start-up's loading reads it from the queue.
+        quitArrived = 1;
+        return 1;
+    }
+    if (event->type == SDL_MOUSEMOTION) {
+        heldMotion = *event;
+        motionHeld = true;
+        return 0;
+    }
+    const bool button = event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP;
+    if (button && isWheel(event->button.button)) return 0;
+    queueHeldMotion();
+    return 1;
+}
+
 }  // namespace
+
+// Setting SDL's filter drops the events queued until then.
+void initInputMerging() { SDL_SetEventFilter(filterInput); }
+
+// One event for the frame; moves queued one after another are taken together as
+// the latest, while a press or key between moves still comes in its place.
+bool pollInputEvent(SDL_Event* event) {
+    SDL_PumpEvents();
+    if (quitArrived) exit(0);
+    queueHeldMotion();
+    if (!SDL_PollEvent(event)) return false;
+    if (event->type != SDL_MOUSEMOTION) return true;
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 && next.type == SDL_MOUSEMOTION) {
+        SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK);
+    }
+    return true;
+}
 
 void dispatchEvent(const SDL_Event& event) {
     switch (event.type) {

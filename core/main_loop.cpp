@@ -293,43 +293,6 @@ void onSurfaceStep() {
     }
 }
 
-// A real mouse sends hundreds of moves a second, and SDL's queue drops what
-// comes beyond 128 events, presses and keys included. So moves that follow one
-// another count as one, the latest: SDL's filter keeps that one move aside and
-// queues it before the next press or key, or at the next frame.
-SDL_Event heldMotion;     // the latest move of a run not yet queued
-bool motionHeld = false;  // heldMotion waits to be queued
-
-void queueHeldMotion() {
-    if (!motionHeld) return;
-    motionHeld = false;
-    SDL_PushEvent(&heldMotion);
-}
-
-int holdMotions(const SDL_Event* event) {
-    if (event->type == SDL_MOUSEMOTION) {
-        heldMotion = *event;
-        motionHeld = true;
-        return 0;
-    }
-    queueHeldMotion();
-    return 1;
-}
-
-// One event for the frame; moves queued one after another are taken together as
-// the latest, while a press or key between moves still comes in its place.
-bool pollInputEvent(SDL_Event* event) {
-    SDL_PumpEvents();
-    queueHeldMotion();
-    if (!SDL_PollEvent(event)) return false;
-    if (event->type != SDL_MOUSEMOTION) return true;
-    SDL_Event next;
-    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 && next.type == SDL_MOUSEMOTION) {
-        SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK);
-    }
-    return true;
-}
-
 void presentScreen() {
     if (game.fullScreen == 1) {
         SDL_Flip(game.screen);
@@ -426,9 +389,6 @@ void transferRoverCargo() {
         }
     }
 }
-
-// Before the window opens: setting SDL's filter drops the events queued until then.
-void initInputMerging() { SDL_SetEventFilter(holdMotions); }
 
 void runFrame() {
     runFrameWork();

@@ -11,8 +11,6 @@ extern FPSmanager frameLimiter;
 extern char analysisLines[4][100];  // logged by Science > Analysis
 extern int32_t planetAnalysed;      // a scan finished; deposit markers are drawn
 
-// Start-up, once, right after SDL starts: runs of mouse moves are merged as they arrive.
-void initInputMerging();
 void runFrame();
 // One frame without the limiter's wait.
 void runFrameWork();

@@ -11,6 +11,7 @@
 
 #include "core/data_file.h"
 #include "core/game_state.h"
+#include "core/input.h"
 #include "core/main_loop.h"
 #include "core/saved_game.h"
 #include "core/text_log.h"

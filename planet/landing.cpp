@@ -62,6 +62,10 @@ void nudgeLandingSite(int direction) {
     }
     gameWindow.landingSiteX = std::clamp(gameWindow.landingSiteX, 0, kMapColumns - 1);
     gameWindow.landingSiteY = std::clamp(gameWindow.landingSiteY, 0, kMapRows - 1);
+    // The rover sets down where the cross-hair now stands, as after a click: the
+    // first surface frame puts the site back on the rover's cell.
+    gameWindow.roverX = 10 * gameWindow.landingSiteX;
+    gameWindow.roverY = 10 * gameWindow.landingSiteY;
 }
 
 void formatMapCoordinates(char* out, size_t size, int x, int y) {

@@ -11,7 +11,8 @@
 
 void trackScanSite(int pointerX, int pointerY);   // every mouse motion
 void confirmLandingSite();                        // press in the main view
-void nudgeLandingSite(int direction);             // 0 left, 1 up, 2 right, 3 down; clamped, no wrap
+// Arrow keys while choosing: 0 left, 1 up, 2 right, 3 down; clamped, no wrap. The rover follows the site.
+void nudgeLandingSite(int direction);
 // Every frame in orbit while the landing-site command is active, every frame on the surface.
 void drawSiteReadout(SDL_Surface* screen);
 void startLander(int altitude);                   // 250 for the descent, 0 for the climb

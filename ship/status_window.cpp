@@ -3,7 +3,9 @@
 #include <SDL_gfxPrimitives.h>
 #include <SDL_rotozoom.h>
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <memory>
 
 #include "core/random.h"
@@ -134,13 +136,27 @@ void drawStrengthBar(SDL_Surface* page, const StrengthBar& bar) {
                  bar.green, bar.blue, 5);
 }
 
+// Under the ticks 25 pixels apart the 12-point labels would run together, so they
+// are 10-point, each centred on its tick unless that brings it nearer than a blank
+// to the label before; then it moves right.
+constexpr const char* kScaleLabels[] = {"0%", "25%", "50%", "75%", "100%"};
+constexpr int kScaleTick = 25;
+
 void drawScale(SDL_Surface* page) {
-    for (int x = kBarStart; x <= kBarStart + kBarLength; x += 25) vlineRGBA(page, x, 190, 235, 255, 255, 255, 255);
-    PrintAt(page, 43, 235, "0%%");
-    PrintAt(page, 68, 235, "25%%");
-    PrintAt(page, 93, 235, "50%%");
-    PrintAt(page, 117, 235, "75%%");
-    PrintAt(page, 143, 235, "100%%");
+    for (int x = kBarStart; x <= kBarStart + kBarLength; x += kScaleTick) {
+        vlineRGBA(page, static_cast<Sint16>(x), 190, 235, 255, 255, 255, 255);
+    }
+    SelectFont(font(Font10White));
+    const int blank = MeasureText(" ");
+    int previousRight = 0;
+    for (int i = 0; i < static_cast<int>(std::size(kScaleLabels)); i++) {
+        const int width = MeasureText(kScaleLabels[i]);
+        int left = kBarStart + kScaleTick * i - width / 2;
+        if (i > 0) left = std::max(left, previousRight + blank);
+        PrintAt(page, left, 235, "%s", kScaleLabels[i]);
+        previousRight = left + width;
+    }
+    SelectFont(font(Font12White));
 }
 
 void blitAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {

@@ -23,10 +23,13 @@ constexpr int kWindowLeft = 85, kWindowTop = 5;      // on the screen
 constexpr int kMapLeft = 111, kMapTop = 11;          // map position (0, 0) in the window
 constexpr int kLastMapCell = kGalaxySize - 1;
 constexpr int kScanLineTop = 550, kTargetLineTop = 565;
-constexpr const char* kScanCaption =
-    "( Scanning) X:   , Y:   , Stellar Object:              , Ecosphere:       , Planets: ";
-constexpr const char* kTargetCaption =
-    "(Targeting) X:   , Y:   , Stellar Object:              , Ecosphere:       , Planets: ";
+// Each info line: its caption up to the star class, then the class, ", Ecosphere:",
+// the ecosphere, ", Planets:" and the count, values in blue (captionColumns).
+constexpr const char* kScanCaption = "( Scanning) X:   , Y:   , Stellar Object:";
+constexpr const char* kTargetCaption = "(Targeting) X:   , Y:   , Stellar Object:";
+constexpr const char* kEcosphereCaption = ", Ecosphere:";
+constexpr const char* kPlanetsCaption = ", Planets:";
+constexpr const char* kEcosphereRoom = "Lanes 1-2";  // the longest ecosphere the galaxy is made with
 constexpr int kPulseStep = 30;
 constexpr double kFuelPerFrame = 0.05;               // CU burnt per frame of travel
 
@@ -122,14 +125,42 @@ void drawStarDots(SDL_Surface* window, const StarGrid& grid) {
     }
 }
 
+// Where the info lines' pieces start, in window pixels. The class column holds
+// the longest class of the colour table and the ecosphere column the longest
+// ecosphere the galaxy is made with; a longer ecosphere pushes ", Planets:" and
+// the count along, as measured, so the texts never run into each other. The
+// whole line of the longest of each (11 characters of ecosphere) still ends
+// inside the window.
+struct CaptionColumns {
+    int starClass, ecosphereCaption, ecosphere, planetsRoom;
+};
+
+CaptionColumns captionColumns() {
+    BFont* white = font(Font12White);
+    BFont* blue = font(Font12Blue);
+    int classRoom = 0;
+    for (const StarDotColour& colour : kStarDotColours) {
+        classRoom = std::max(classRoom, static_cast<int>(MeasureTextWith(blue, colour.starClass)));
+    }
+    CaptionColumns columns{};
+    columns.starClass = 10 + MeasureTextWith(white, kScanCaption) + 1;
+    columns.ecosphereCaption = columns.starClass + classRoom;
+    columns.ecosphere = columns.ecosphereCaption + MeasureTextWith(white, kEcosphereCaption) + 1;
+    columns.planetsRoom = columns.ecosphere + MeasureTextWith(blue, kEcosphereRoom);
+    return columns;
+}
+
 void drawLayer(SDL_Surface* window, const StarGrid& grid) {
     boxRGBA(window, 10, 10, 620, 580, 0, 0, 0, 255);
     drawFadeFrame(window, 0, 0, kWindowWidth, kWindowHeight, 255, 0, 0, 10);
     drawGrid(window);
     drawStarDots(window, grid);
     SelectFont(font(Font12White));
+    const CaptionColumns columns = captionColumns();
     PrintAt(window, 10, kScanLineTop, "%s", kScanCaption);
     PrintAt(window, 10, kTargetLineTop, "%s", kTargetCaption);
+    PrintAt(window, columns.ecosphereCaption, kScanLineTop, "%s", kEcosphereCaption);
+    PrintAt(window, columns.ecosphereCaption, kTargetLineTop, "%s", kEcosphereCaption);
 }
 
 // The unchanging layer, drawn again only when it is missing or shows another grid.
@@ -154,14 +185,19 @@ const StarSystem* printCellLine(SDL_Surface* window, const StarGrid& grid, int t
     PrintAt(window, 107, top, "%3d", column);
     PrintAt(window, 157, top, "%3d", galaxyY);
     const StarSystem* system = grid.at(column, galaxyY).system;
-    if (!system) {
-        PrintAt(window, 300, top, "---");
-        PrintAt(window, 480, top, "---");
-        PrintAt(window, 600, top, "---");
+    const CaptionColumns columns = captionColumns();
+    const char* ecosphere = system ? system->ecosphere : "---";
+    PrintAt(window, columns.starClass, top, "%s", system ? system->starClass : "---");
+    PrintAt(window, columns.ecosphere, top, "%s", ecosphere);
+    const int planetsCaption = std::max(columns.planetsRoom, columns.ecosphere + MeasureText(ecosphere));
+    SelectFont(font(Font12White));
+    PrintAt(window, planetsCaption, top, "%s", kPlanetsCaption);
+    SelectFont(font(Font12Blue));
+    const int count = planetsCaption + MeasureTextWith(font(Font12White), kPlanetsCaption) + 2;
+    if (system) {
+        PrintAt(window, count, top, "%d", system->planetCount);
     } else {
-        PrintAt(window, 300, top, "%s", system->starClass);
-        PrintAt(window, 480, top, "%s", system->ecosphere);
-        PrintAt(window, 600, top, "%d", system->planetCount);
+        PrintAt(window, count, top, "---");
     }
     return system;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/game_state.h"
@@ -241,17 +242,18 @@ TEST_F(Input, AnOpenFullViewWindowTakesTheButtonsFromTheCommandWindowAndTheMainV
     }
 }
 
-TEST_F(Input, TheModalStatesFreezeTheHighlightButPressesAndReleasesStillWork) {
+TEST_F(Input, TheModalStatesFreezeTheHighlightAndOnlyAMovingLanderTakesNoPress) {
     struct Case {
         const char* name;
         void (*enter)();
+        bool pressWorks;
     };
     const Case cases[] = {
-        {"helm on", [] { game.maneuvering = 1; }},
-        {"scanning", [] { game.scanning = 1; }},
-        {"choosing the landing site", [] { engageItem(MenuLanding, 0); }},
-        {"descending", [] { game.descending = 1; }},
-        {"launching", [] { game.launching = 1; }},
+        {"helm on", [] { game.maneuvering = 1; }, true},
+        {"scanning", [] { game.scanning = 1; }, true},
+        {"choosing the landing site", [] { engageItem(MenuLanding, 0); }, true},
+        {"descending", [] { game.descending = 1; }, false},
+        {"launching", [] { game.launching = 1; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,7 +269,7 @@ TEST_F(Input, TheModalStatesFreezeTheHighlightButPressesAndReleasesStillWork) {
         EXPECT_EQ(getHighlightedItem(), 0);
         EXPECT_EQ(game.mouseY, bandY(2));
         pressMouse(kCommandX, bandY(2));
-        EXPECT_EQ(isItemEngaged(), engaged ? 0 : 1);
+        EXPECT_EQ(isItemEngaged(), c.pressWorks ? 1 - engaged : engaged);
     }
     // Once the helm is off the same motion highlights again.
     resetGame();
@@ -734,5 +736,205 @@ TEST_F(Input, TheFullViewWindowsOpenOnlyWhereTheyAreDrawnAndSaySo) {
         setCurrentMenu(MenuLanding);
         clickItem(1);
         EXPECT_EQ(messageLogged("Descent is possible from orbit only"), c.flightMode != InOrbit);
+        game.descending = 0;  // as if landed: a moving lander takes no click
+    }
+}
+
+namespace {
+
+// An event as the video driver posts it: through the filter the game installed,
+// then queued only if the filter lets it through. SDL_PushEvent alone would
+// pass the filter by.
+void arrive(SDL_Event event) {
+    const SDL_EventFilter filter = SDL_GetEventFilter();
+    ASSERT_NE(filter, nullptr) << "no event filter installed";
+    if (filter(&event)) {
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+}
+
+int queuedEvents() {
+    SDL_Event events[256];
+    return SDL_PeepEvents(events, 256, SDL_PEEKEVENT, SDL_ALLEVENTS);
+}
+
+class InputMerging : public Input {
+protected:
+    void SetUp() override {
+        Input::SetUp();
+        SDL_setFramerate(&frameLimiter, 200);
+        discardQueuedEvents();
+        initInputMerging();
+    }
+    void TearDown() override {
+        // A move the filter still holds would reach the next test's first frame.
+        for (SDL_Event event; pollInputEvent(&event);) {
+        }
+        Input::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(InputMerging, AFloodOfMovesIsQueuedAsItsLatestMoveAheadOfThePressThatEndsIt) {
+    // More moves than SDL's queue holds, the last one onto "Navigator", then a click there.
+    for (int i = 0; i < 300; i++) arrive(motionEvent(20 + i, 400 - i));
+    arrive(motionEvent(kCommandX, bandY(2)));
+    arrive(buttonEvent(SDL_MOUSEBUTTONDOWN, kCommandX, bandY(2)));
+    arrive(buttonEvent(SDL_MOUSEBUTTONUP, kCommandX, bandY(2)));
+    EXPECT_EQ(queuedEvents(), 3);
+
+    runFrameWork();
+    EXPECT_EQ(game.mouseY, bandY(2)) << "the held move did not come before the press";
+    runFrameWork();
+    EXPECT_TRUE(isEngaged(MenuBridge, 2));
+    runFrameWork();
+    EXPECT_EQ(getCurrentMenu(), MenuNavigator);
+
+    // Moves with nothing after them wait in the filter until the next frame asks.
+    arrive(motionEvent(kCommandX, bandY(1)));
+    arrive(motionEvent(kCommandX, bandY(3)));
+    EXPECT_EQ(queuedEvents(), 0);
+    runFrameWork();
+    EXPECT_EQ(game.mouseY, bandY(3));
+    EXPECT_EQ(getHighlightedItem(), 3);
+}
+
+TEST_F(InputMerging, TheWheelNeverTakesAPlaceInTheQueue) {
+    moveMouse(kCommandX, bandY(3));
+    for (int notch = 0; notch < 200; notch++) {
+        const Uint8 wheel = notch % 2 ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+        arrive(buttonEvent(SDL_MOUSEBUTTONDOWN, kCommandX, bandY(3), wheel));
+        arrive(buttonEvent(SDL_MOUSEBUTTONUP, kCommandX, bandY(3), wheel));
+    }
+    EXPECT_EQ(queuedEvents(), 0);
+    // The click after the spin is the next event but one: "Tactical" opens at once.
+    arrive(buttonEvent(SDL_MOUSEBUTTONDOWN, kCommandX, bandY(3)));
+    arrive(buttonEvent(SDL_MOUSEBUTTONUP, kCommandX, bandY(3)));
+    runFrameWork();
+    runFrameWork();
+    EXPECT_EQ(getCurrentMenu(), MenuTactical);
+}
+
+TEST_F(InputMerging, EscapeAndTheCloseRequestEndTheGameInTheirFrameThoughTheQueueIsFull) {
+    SDL_Event quit;
+    memset(&quit, 0, sizeof quit);
+    quit.type = SDL_QUIT;
+    const SDL_Event enders[] = {keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), quit};
+    for (const SDL_Event& ender : enders) {
+        SCOPED_TRACE(ender.type);
+        EXPECT_EXIT(
+            {
+                SDL_Event key = keyEvent(SDL_KEYDOWN, SDLK_x);
+                while (SDL_PushEvent(&key) == 0) {
+                }
+                arrive(ender);
+                runFrameWork();
+            },
+            testing::ExitedWithCode(0), "");
+    }
+    // Other keys keep their place in the queue and are handled one a frame.
+    for (int i = 0; i < 3; i++) arrive(keyEvent(SDL_KEYDOWN, SDLK_p));
+    const int32_t engineClass = game.playerShip.engine.engineClass;
+    runFrameWork();
+    EXPECT_EQ(game.playerShip.engine.engineClass, engineClass + 1);
+    EXPECT_EQ(queuedEvents(), 2);
+}
+
+TEST_F(Input, APausedScanGivesTheHighlightBackToThePointer) {
+    struct Case {
+        const char* name;
+        int item;  // clicked after the pause
+        int32_t wantMenu, wantLatch;
+    };
+    const Case cases[] = {
+        {"Bridge after the pause opens the bridge", 4, MenuBridge, 0},
+        {"Sensors after the pause resumes the scan", 0, MenuScience, 1},
+        {"Status after the pause shows the status page", 3, MenuScience, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.flightMode = InOrbit;
+        game.showShipStatus = 0;
+        setCurrentMenu(MenuScience);
+        clearItemEngaged();
+        clickItem(0);
+        ASSERT_TRUE(isEngaged(MenuScience, 0));
+        game.scanning = 1;  // as the frame sets it while the scan runs
+        moveMouse(kCommandX, bandY(c.item));
+        EXPECT_EQ(getHighlightedItem(), 0) << "the running scan holds the highlight";
+        clickInPlace();  // the pause, wherever the pointer is
+        EXPECT_EQ(isItemEngaged(), 0);
+        EXPECT_EQ(game.scanning, 0);
+        EXPECT_EQ(getHighlightedItem(), c.item);
+        clickItem(c.item);
+        EXPECT_EQ(getCurrentMenu(), c.wantMenu);
+        EXPECT_EQ(isItemEngaged(), c.wantLatch);
+    }
+}
+
+TEST_F(Input, AClickWhileTheLanderMovesNeitherRestartsNorOrdersAnything) {
+    struct Case {
+        const char* name;
+        int32_t flightMode, menu, item;
+        int32_t GameState::*moving;
+        int32_t arrivalMode, arrivalMenu;
+    };
+    const Case cases[] = {
+        {"descent", InOrbit, MenuLanding, 1, &GameState::descending, OnSurface, MenuCaptainSurface},
+        {"climb", OnSurface, MenuCaptainSurface, 0, &GameState::launching, InOrbit, MenuCaptain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.flightMode = c.flightMode;
+        setCurrentMenu(c.menu);
+        clickItem(c.item);
+        ASSERT_EQ(game.*c.moving, 1);
+        gameWindow.landerAltitude = 120;  // halfway
+        for (int item : {c.item, 2, 4}) {
+            clickItem(item);
+            EXPECT_EQ(gameWindow.landerAltitude, 120) << "item " << item;
+            EXPECT_EQ(getCurrentMenu(), c.menu);
+            EXPECT_TRUE(isEngaged(c.menu, c.item));
+        }
+        // Pressed on the way, released after arrival: still nothing.
+        moveMouse(kCommandX, bandY(0));
+        pressMouse(kCommandX, bandY(0));
+        game.*c.moving = 0;
+        game.flightMode = c.arrivalMode;
+        openMenu(c.arrivalMenu);
+        releaseMouse(kCommandX, bandY(0));
+        EXPECT_EQ(game.descending + game.launching, 0);
+        EXPECT_EQ(getCurrentMenu(), c.arrivalMenu);
+        // The next click is an order again.
+        clickItem(4);
+        EXPECT_EQ(getCurrentMenu(), MenuBridge);
+    }
+}
+
+TEST_F(Input, ThePlanetsOrdersAwayFromOrbitPutTheirLatchOutAndSayWhy) {
+    struct Order {
+        int32_t menu, item;
+        const char* refusal;
+        bool worksOnTheSurface;
+    };
+    const Order orders[] = {
+        {MenuScience, 0, "Sensors work in orbit only", true},
+        {MenuScience, 1, "Analysis works in orbit only", true},
+        {MenuLanding, 0, "The landing site is chosen in orbit only", false},
+    };
+    const int32_t modes[] = {Interstellar, InSystem, InOrbit, OnSurface};
+    for (const Order& order : orders) {
+        for (int32_t mode : modes) {
+            SCOPED_TRACE(std::string(order.refusal) + ", flight mode " + std::to_string(mode));
+            initMessageLog(&game.messageLog, testFonts(), game.screen);
+            game.flightMode = mode;
+            setCurrentMenu(order.menu);
+            clearItemEngaged();
+            clickItem(order.item);
+            const bool works = mode == InOrbit || (mode == OnSurface && order.worksOnTheSurface);
+            EXPECT_EQ(isItemEngaged(), works ? 1 : 0);
+            EXPECT_EQ(messageLogged(order.refusal), !works);
+        }
     }
 }

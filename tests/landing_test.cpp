@@ -65,7 +65,7 @@ TEST_F(LandingTest, AClickSetsTheSiteAndTheRoverOnTheScannedCell) {
     EXPECT_EQ(gameWindow.roverY, 500);
 }
 
-TEST_F(LandingTest, NudgesMoveTheSiteButNotTheRoverAndStopAtTheEdges) {
+TEST_F(LandingTest, NudgesMoveTheSiteAndTheRoverWithItAndStopAtTheEdges) {
     struct Case { const char* name; int startX, startY, direction, wantX, wantY; };
     const Case cases[] = {
         {"left", 10, 10, 0, 9, 10},     {"up", 10, 10, 1, 10, 9},
@@ -80,8 +80,9 @@ TEST_F(LandingTest, NudgesMoveTheSiteButNotTheRoverAndStopAtTheEdges) {
         nudgeLandingSite(c.direction);
         EXPECT_EQ(gameWindow.landingSiteX, c.wantX);
         EXPECT_EQ(gameWindow.landingSiteY, c.wantY);
-        EXPECT_EQ(gameWindow.roverX, 1800);
-        EXPECT_EQ(gameWindow.roverY, 900);
+        // Where the lander will set down: the cell shown, as after a click.
+        EXPECT_EQ(gameWindow.roverX, 10 * c.wantX);
+        EXPECT_EQ(gameWindow.roverY, 10 * c.wantY);
     }
 }
 

@@ -153,8 +153,7 @@ std::string describe(const Printed& p) {
            std::to_string(p.ink.right) + ", " + std::to_string(p.ink.bottom) + ")";
 }
 
-// `unchecked`: a band of the screen whose texts may meet each other (never those outside it).
-void expectTextsWholeAndApart(const Box* unchecked = nullptr) {
+void expectTextsWholeAndApart() {
     // A screen drawn twice prints the same words at the same places.
     std::vector<Printed> words;
     for (const Printed& p : printed) {
@@ -165,7 +164,6 @@ void expectTextsWholeAndApart(const Box* unchecked = nullptr) {
     for (size_t i = 0; i < words.size(); i++) {
         EXPECT_TRUE(inside(words[i].ink, words[i].panels)) << describe(words[i]) << " leaves its panel";
         for (size_t j = i + 1; j < words.size(); j++) {
-            if (unchecked && inside(words[i].ink, {*unchecked}) && inside(words[j].ink, {*unchecked})) continue;
             EXPECT_TRUE(apart(words[i].ink, words[j].ink)) << describe(words[i]) << " meets " << describe(words[j]);
         }
     }
@@ -239,14 +237,17 @@ struct Screen {
         redrawAll();
         runFrame();
     };
-    const Box* unchecked = nullptr;
 };
 
-// The starmap's scanning and targeting lines print their values over runs of
-// blanks in one caption; the ecosphere's run holds seven characters of the eleven
-// an ecosphere may have, so there the value may meet ", Planets:". Everything
-// else on those lines, the ecosphere against "Ecosphere:" included, is checked.
-constexpr Box kStarmapEcosphereRoom = {85 + 480, 5 + 550, 85 + 599, 5 + 579};
+// The starmap drawn with its unchanging layer drawn again, so that the watcher sees
+// the captions too; the target cell is kept.
+void drawStarmapAfresh() {
+    int32_t column, row;
+    getTargetCell(&column, &row);
+    initStarmapWindow(game.fontSet);
+    setTargetCell(column, row);
+    drawOpenWindow();
+}
 
 // The screen's regions inside their frames: main view, status, command, strip.
 const std::vector<Box> kRegions = {{5, 5, 504, 504}, {515, 5, 794, 249}, {515, 260, 794, 504}, {5, 515, 794, 594}};
@@ -350,7 +351,7 @@ TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
              starmapMouseMotion(196 + far->x, 16 + 499 - far->y);
              setTargetCell(far->x, 499 - far->y);
          },
-         [] { drawOpenWindow(); }, &kStarmapEcosphereRoom},
+         drawStarmapAfresh},
         {"the debug console with 1000 lines", kRegions,
          [&] {
              game.starmapOpen = 0;
@@ -384,7 +385,7 @@ TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
         // Each fresh draw of a log's surface replaces the last, so only one is looked at.
         printed.clear();
         screen.draw();
-        expectTextsWholeAndApart(screen.unchecked);
+        expectTextsWholeAndApart();
         std::string file = screen.name;
         std::replace(file.begin(), file.end(), ' ', '-');
         saveScreen(file);
@@ -416,5 +417,68 @@ TEST_F(Layout, TheShipConfigurationWindowShowsEverySelectionWholeAndApart) {
         std::string file = name;
         std::replace(file.begin(), file.end(), ' ', '-');
         saveScreen("configuration-" + file);
+    }
+}
+
+TEST_F(Layout, TheStarmapsLinesStayWholeAndApartForEverySystemOfTheGalaxy) {
+    std::vector<const StarSystem*> systems;
+    for (int x = 0; x < kGalaxySize; x++)
+        for (int y = 0; y < kGalaxySize; y++)
+            if (const StarSystem* s = game.starGrid.at(x, y).system) systems.push_back(s);
+    ASSERT_GT(systems.size(), 2000u);
+    screenPanels = kRegions;
+    game.flightMode = Interstellar;
+    game.starmapOpen = 1;
+    runFrame();
+    // The captions of the unchanging layer, once: what a fresh drawing prints beyond a plain one.
+    printed.clear();
+    drawStarmapAfresh();
+    const std::vector<Printed> fresh = printed;
+    printed.clear();
+    drawOpenWindow();
+    std::vector<Printed> captions;
+    for (const Printed& p : fresh) {
+        if (std::none_of(printed.begin(), printed.end(), [&](const Printed& q) { return sameWord(p, q); }))
+            captions.push_back(p);
+    }
+    ASSERT_FALSE(captions.empty());
+    // Two systems a drawing: one scanned, one targeted.
+    for (size_t i = 0; i < systems.size(); i += 2) {
+        const StarSystem* scanned = systems[i];
+        const StarSystem* targeted = systems[std::min(i + 1, systems.size() - 1)];
+        SCOPED_TRACE("systems at (" + std::to_string(scanned->x) + ", " + std::to_string(scanned->y) + ") and (" +
+                     std::to_string(targeted->x) + ", " + std::to_string(targeted->y) + ")");
+        starmapMouseMotion(196 + scanned->x, 16 + 499 - scanned->y);
+        setTargetCell(targeted->x, 499 - targeted->y);
+        printed = captions;
+        drawOpenWindow();
+        expectTextsWholeAndApart();
+        if (HasFailure()) break;  // one system's report says it; the rest would repeat it
+    }
+}
+
+TEST_F(Layout, TheStatusPagesScaleLabelsStandABlankApartUnderTheirTicks) {
+    game.showShipStatus = 1;
+    printed.clear();
+    runFrame();
+    // The labels are the words of the page's last row, below the bars' ticks (page rows 190..235).
+    std::vector<Printed> labels;
+    for (const Printed& p : printed)
+        if (p.ink.top > 5 + 235 && p.ink.left >= 515 && p.ink.right < 515 + 280) labels.push_back(p);
+    ASSERT_EQ(labels.size(), 5u);
+    std::sort(labels.begin(), labels.end(), [](const Printed& a, const Printed& b) { return a.ink.left < b.ink.left; });
+    const char* want[] = {"0%", "25%", "50%", "75%", "100%"};
+    const int blank = MeasureTextWith(game.fontSet->fonts[Font10White], " ");
+    for (size_t i = 0; i < labels.size(); i++) {
+        SCOPED_TRACE(describe(labels[i]));
+        EXPECT_EQ(labels[i].word, want[i]);
+        EXPECT_TRUE(inside(labels[i].ink, {{515, 5, 515 + 279, 5 + 244}})) << "leaves the page";
+        // Under its tick: the tick at page x 50 + 25 i lies within the label or beside it.
+        const int tick = 515 + 50 + 25 * static_cast<int>(i);
+        EXPECT_LE(labels[i].ink.left, tick + 2);
+        EXPECT_GE(labels[i].ink.right, tick - 2);
+        if (i > 0) {
+            EXPECT_GE(labels[i].ink.left - labels[i - 1].ink.right - 1, blank) << "too near the label before";
+        }
     }
 }
