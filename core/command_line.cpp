@@ -19,7 +19,8 @@ constexpr const char kHelpText[] =
     "  Escape    quit at once (nothing is kept)\n"
     "  arrows    with the helm on (Navigator > Maneuver): hold Up to speed up\n"
     "            (let go, the ship slows down), Left and Right turn; they also\n"
-    "            scroll an open console, move the starmap target and the site\n"
+    "            scroll an open console and move the starmap target or the\n"
+    "            landing site\n"
     "  O / P     lower / raise the engine class\n"
     "  E         open or close the ship configuration window (in space)\n"
     "  Ctrl+D    show or hide the debug console\n"
@@ -28,8 +29,8 @@ constexpr const char kHelpText[] =
     "  Ctrl+F    switch between window and full screen\n"
     "\n"
     "Options:\n"
-    "  --help     print this text and exit\n"
-    "  --version  print the version and exit\n"
+    "  -h, --help  print this text and exit\n"
+    "  --version   print the version and exit\n"
     "\n"
     "The manual, with a typical trip: man 6 deepsurvey\n";
 

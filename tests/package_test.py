@@ -250,6 +250,8 @@ class DebianPackage(unittest.TestCase):
         self.assertRegex(symbols, r"__\w+_chk\b(?<!__stack_chk)")
 
     def test_apt_installs_it_it_starts_from_usr_games_and_a_purge_leaves_nothing(self):
+        if os.geteuid() != 0:
+            self.skipTest("installing the package system-wide needs root")
         # One system-wide install at a time on this machine.
         with open(os.path.join(tempfile.gettempdir(), "deepsurvey-package-install.lock"), "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
