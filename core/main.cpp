@@ -1,3 +1,8 @@
+#include "core/command_line.h"
 #include "core/start_up.h"
 
-int main(int, char**) { startUp(); }
+int main(int argc, char** argv) {
+    const int status = answerCommandLine(argc, argv, DEEPSURVEY_VERSION);
+    if (status >= 0) return status;
+    startUp();
+}

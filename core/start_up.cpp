@@ -15,6 +15,7 @@
 #include "core/main_loop.h"
 #include "core/saved_game.h"
 #include "core/text_log.h"
+#include "core/window_icon.h"
 #include "galaxy/minerals.h"
 #include "galaxy/viewing_tree.h"
 #include "planet/game_window.h"
@@ -108,13 +109,41 @@ void setUpFlightMode() {
     resetAnalysis();
 }
 
+namespace {
+
+// Left to itself, SDL falls back to its text-mode drivers (libcaca, aalib) when no
+// display can be opened, and the game would play as coloured characters in the
+// terminal it was started from. Unless the player names a driver in
+// SDL_VIDEODRIVER, only the graphical ones are tried, in SDL's own order.
+int initVideo() {
+    if (getenv("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO);
+    // Classic SDL 1.2 knows x11, fbcon and directfb; the SDL2-backed one x11, wayland and kmsdrm.
+    constexpr const char* kGraphicalDrivers[] = {"x11", "wayland", "kmsdrm", "fbcon", "directfb"};
+    for (const char* driver : kGraphicalDrivers) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        const int result = SDL_Init(SDL_INIT_VIDEO);
+        unsetenv("SDL_VIDEODRIVER");
+        if (result >= 0) return result;
+    }
+    // SDL keeps at most 128 characters of an error.
+    const char* display = getenv("DISPLAY");
+    if (display && *display)
+        SDL_SetError("No available video device (cannot open the display %s)", display);
+    else
+        SDL_SetError("No available video device (no display: DISPLAY is not set)");
+    return -1;
+}
+
+}  // namespace
+
 void prepareGame() {
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    if (initVideo() < 0) {
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
     atexit(SDL_Quit);
     initInputMerging();
+    setWindowIcon();
     game.screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, 0);
     if (!game.screen) {
         fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", kScreenWidth, kScreenHeight, kScreenDepth,

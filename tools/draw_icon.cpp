@@ -3,7 +3,8 @@
 //   draw_icon [picture [folder]]   defaults: data/Ships/Explorer_large.bmp, packaging/icons
 // writes folder/deepsurvey-<size>.png: the ship on its blueprint, with a margin, shrunk
 // by area averaging, on a tile with rounded, transparent corners and a frame in the
-// colour of the game's screen frames.
+// colour of the game's screen frames; and folder/window_icon.inc, the smallest icon as
+// the 0xAARRGGBB words the game gives the window manager (core/window_icon.cpp).
 // Deterministic: the same picture always gives the same files.
 #include <SDL.h>
 #include <zlib.h>
@@ -147,6 +148,8 @@ void cutTile(Picture* icon) {
     }
 }
 
+uint8_t channelByte(float value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
+
 void putBigEndian(std::vector<uint8_t>* out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<uint8_t>(value >> shift));
 }
@@ -166,7 +169,7 @@ bool writePng(Picture& icon, const std::string& path) {
         raw.push_back(0);
         for (int x = 0; x < icon.width; ++x)
             for (int c = 0; c < 4; ++c)
-                raw.push_back(static_cast<uint8_t>(std::clamp(std::lround(icon.at(x, y)[c]), 0L, 255L)));
+                raw.push_back(channelByte(icon.at(x, y)[c]));
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packedSize);
@@ -188,6 +191,23 @@ bool writePng(Picture& icon, const std::string& path) {
     return fclose(out) == 0 && written;
 }
 
+// The pixels as a C++ initializer list, eight words a line, rows top to bottom.
+bool writeWords(Picture& icon, const std::string& path) {
+    FILE* out = fopen(path.c_str(), "w");
+    if (!out) return false;
+    fprintf(out, "// %d x %d, drawn by tools/draw_icon.cpp from the large ship picture; do not edit.\n", icon.width,
+            icon.height);
+    for (int y = 0; y < icon.height; ++y) {
+        for (int x = 0; x < icon.width; ++x) {
+            uint32_t word = 0;
+            for (int c : {3, 0, 1, 2})
+                word = word << 8 | channelByte(icon.at(x, y)[c]);
+            fprintf(out, "0x%08X,%s", word, x % 8 == 7 ? "\n" : " ");
+        }
+    }
+    return fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +224,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         printf("%s\n", path.c_str());
+        if (size != kIconSizes[0]) continue;
+        const std::string words = folder + "/window_icon.inc";
+        if (!writeWords(icon, words)) {
+            fprintf(stderr, "draw_icon: cannot write %s\n", words.c_str());
+            return 1;
+        }
+        printf("%s\n", words.c_str());
     }
     return 0;
 }

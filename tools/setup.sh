@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 game_packages=(build-essential cmake pkg-config
                libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
                fonts-dejavu-core fonts-liberation)
-test_packages=(libgtest-dev libbenchmark-dev clang python3
-               xvfb xdotool x11-apps imagemagick desktop-file-utils)
+test_packages=(libgtest-dev libbenchmark-dev clang python3 python3-fonttools
+               xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils
+               lintian appstream groff-base)
 
 packages=("${game_packages[@]}")
 targets=()
@@ -27,9 +28,16 @@ for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
   sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "tools/setup.sh: these Debian packages are missing: ${missing[*]}" >&2
+      echo "tools/setup.sh: installing them needs root: run as root, or install sudo" >&2
+      exit 1
+    fi
+    sudo_cmd=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
 fi

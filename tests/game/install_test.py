@@ -1,6 +1,7 @@
-"""The game installed into a prefix starts through its launcher from any folder,
-in a real window, and quits with Escape; without its data folder the launcher
-says so and fails."""
+"""The game installed into a prefix, at the default places of its install
+folders: it starts through its launcher from any folder, in a real window, and
+quits with Escape; without its data folder the launcher says so and fails, but
+still passes the questions --help and --version on to the game."""
 import os
 import shutil
 import subprocess
@@ -47,6 +48,25 @@ class Installed(unittest.TestCase):
                 game.key("Escape")
                 self.assertEqual(game.wait_exit(timeout=30), 0, game.output())
 
+    def test_everything_lies_at_the_default_install_folders(self):
+        wanted = {
+            "launcher": "bin/deepsurvey",
+            "game binary": "lib/deepsurvey/deepsurvey",
+            "saved game in the data folder": "share/deepsurvey/NewGame.sav",
+            "font licence beside the font": "share/deepsurvey/ATX_A.ttf.LICENSE",
+            "desktop entry": "share/applications/deepsurvey.desktop",
+            "icon": "share/icons/hicolor/48x48/apps/deepsurvey.png",
+            "manual page": "share/man/man6/deepsurvey.6.gz",
+            "AppStream data": "share/metainfo/org.example.deepsurvey.metainfo.xml",
+            "licence": "share/doc/deepsurvey/LICENSE",
+        }
+        for name, path in wanted.items():
+            with self.subTest(name):
+                self.assertTrue(os.path.isfile(os.path.join(self.prefix, path)), path)
+        # The Debian package's own files belong to the package alone.
+        self.assertFalse(os.path.exists(os.path.join(self.prefix, "share/doc/deepsurvey/changelog.Debian.gz")))
+        self.assertFalse(os.path.exists(os.path.join(self.prefix, "share/lintian")))
+
     def test_without_its_data_folder_the_launcher_says_so_and_fails(self):
         data = os.path.join(self.prefix, "share", "deepsurvey")
         shutil.rmtree(data)
@@ -54,6 +74,13 @@ class Installed(unittest.TestCase):
                                 env=dict(os.environ, SDL_VIDEODRIVER="dummy"))
         self.assertEqual(result.returncode, 1)
         self.assertIn("no data folder at " + data, result.stderr)
+        # The game answers these before it looks for its data.
+        version = subprocess.run([self.launcher, "--version"], cwd=self.work, capture_output=True, text=True,
+                                 timeout=30)
+        self.assertEqual((version.returncode, version.stdout), (0, "deepsurvey 1.0.0\n"))
+        unknown = subprocess.run([self.launcher, "--demo"], cwd=self.work, capture_output=True, text=True, timeout=30)
+        self.assertEqual((unknown.returncode, unknown.stderr),
+                         (2, "deepsurvey: unknown option '--demo'; try 'deepsurvey --help'\n"))
 
 
 if __name__ == "__main__":
