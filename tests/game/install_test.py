@@ -40,10 +40,15 @@ class Installed(unittest.TestCase):
         for name, launcher in (("launcher", self.launcher), ("link to it", linked)):
             with self.subTest(name), Game(launcher, data_dir=elsewhere, output_dir=OUTPUT, name="installed") as game:
                 edges = [(0, 100), (300, 0), (799, 100), (600, 599), (510, 400)]
-                framed = game.wait_for(lambda shot: all(shot.rgb(x, y) == FRAME for x, y in edges), 60)
-                self.assertIsNotNone(framed, "the screen frames never appeared: " + game.output())
-                # The flight view shows the installed galaxy.
-                self.assertGreater(framed.count(10, 10, 500, 500, lambda r, g, b: r + g + b > 60), 50)
+
+                # The frames can be shown a frame before the flight view is first drawn.
+                def playing(shot):
+                    return (all(shot.rgb(x, y) == FRAME for x, y in edges)
+                            and shot.count(10, 10, 500, 500, lambda r, g, b: r + g + b > 60) > 50)
+
+                framed = game.wait_for(playing, 60)
+                # The flight view shows the installed galaxy inside the screen's frames.
+                self.assertIsNotNone(framed, "the frames and the flight view never appeared: " + game.output())
                 game.move(400, 300)
                 game.key("Escape")
                 self.assertEqual(game.wait_exit(timeout=30), 0, game.output())
