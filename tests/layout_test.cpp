@@ -207,10 +207,6 @@ protected:
         startGameSession();
         for (SDL_Event event; SDL_PollEvent(&event);) {
         }
-        // The command window remembers the band last hovered across start-ups; a
-        // hover off the items makes the first click's band a new one.
-        hoverCommandWindow(0, 0, game.screen);
-        setHighlightedItem(0);
         // The test's frames run far faster than the game's 30 a second; the
         // figure gets a row of its own at the game's pace.
         game.frameRateShown = 0;
