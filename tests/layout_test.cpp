@@ -180,12 +180,6 @@ void saveScreen(const std::string& name) {
 constexpr int kMenuX = 600;
 void order(int item) { clickAt(kMenuX, 270 + 30 * item); }
 
-int firstLane(const StarSystem* system) {
-    int lane = 0;
-    while (lane < kLaneCount && !system->planets[lane]) lane++;
-    return lane;
-}
-
 void fillLog(void (*log)(const char*), const char* line) {
     for (int i = 0; i < 1000; i++) log(line);
 }
@@ -254,7 +248,7 @@ const std::vector<Box> kFullScreen = {{5, 5, 794, 594}};
 TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
     StarSystem* system = nearestSystem(game.cellX, game.cellY);
     ASSERT_NE(system, nullptr);
-    const int lane = firstLane(system);
+    const int lane = firstPlanetLane(system);
     ASSERT_LT(lane, kLaneCount);
 
     // The system shown on the starmap gets the longest texts its fields hold.
