@@ -256,7 +256,7 @@ TEST(StarGrid, ACellOutsideTheGalaxyReadsAsEmptyAndCannotBeWritten) {
         EXPECT_EQ(grid->at(c.x, c.y).system, nullptr);
         EXPECT_TRUE(viewList(*grid, c.x, c.y).empty());
 #ifndef NDEBUG
-        EXPECT_DEATH(grid->atInside(c.x, c.y).system = &system, "inside");
+        EXPECT_DEATH(grid->atInside(c.x, c.y).system = &system, "Assertion.*inside");
 #endif
     }
     EXPECT_EQ(grid->at(0, 0).system, &system) << "the corners are inside";
