@@ -175,14 +175,13 @@ void jittersEightAtATime(uint32_t base, const Jumps& jumps, int count, int8_t* o
 }
 #endif
 
-// The one place that picks how the offsets are worked out. Eight at a time saves
-// about a fifth of a ten-planet system entry's maps (1.4 ms of 6.5).
-template <int kAmplitude, typename Jumps>
-void jittersFrom(JitterPath path, uint32_t base, const Jumps& jumps, int count, int8_t* out) {
+// The one place that the way of working out the offsets changes. Eight at a
+// time saves about a fifth of a ten-planet system entry's maps (1.4 ms of 6.5).
+template <JitterPath kPath, int kAmplitude, typename Jumps>
+void jittersFrom(uint32_t base, const Jumps& jumps, int count, int8_t* out) {
 #if defined(__SSE2__)
-    if (path == JitterPath::EightAtATime) return jittersEightAtATime<kAmplitude>(base, jumps, count, out);
+    if constexpr (kPath == JitterPath::EightAtATime) return jittersEightAtATime<kAmplitude>(base, jumps, count, out);
 #endif
-    (void)path;
     jittersOneByOne<kAmplitude>(base, jumps, count, out);
 }
 
@@ -198,15 +197,15 @@ constexpr int levelWidth(int squares) { return squares + 1; }
 
 // Centre (j, i) of the pass over n squares, for the rows j where `wanted` is set
 // (every row when it is null), into centres[j * (n + 1) + i]; column n repeats 0.
-template <int kAmplitude>
-void makeCentres(JitterPath path, const uint8_t* in, int n, uint32_t seed, uint8_t* centres, const bool* wanted) {
+template <JitterPath kPath, int kAmplitude>
+void makeCentres(const uint8_t* in, int n, uint32_t seed, uint8_t* centres, const bool* wanted) {
     const PassJumps& jumps = passJumps()[__builtin_ctz(static_cast<unsigned>(n))];
     const int width = levelWidth(n);
     int8_t jitters[kLastSquares];
     uint32_t base = jumps.toCentres.from(seed);
     for (int j = 0; j < n; j++, base = kOneStep.from(base)) {
         if (wanted && !wanted[j]) continue;
-        jittersFrom<kAmplitude>(path, base, jumps.centre, n, jitters);
+        jittersFrom<kPath, kAmplitude>(base, jumps.centre, n, jitters);
         const uint8_t* near = in + j * width;
         const uint8_t* far = near + width;
         uint8_t* row = centres + j * width;
@@ -217,17 +216,17 @@ void makeCentres(JitterPath path, const uint8_t* in, int n, uint32_t seed, uint8
 
 // The pass over n squares a side from level `in` to level `out`; `centres` is
 // room for n x (n + 1) cells and `farU` for n x n.
-template <int kAmplitude>
-void runPass(JitterPath path, const uint8_t* in, uint8_t* out, int n, uint32_t seed, uint8_t* centres, uint8_t* farU) {
-    makeCentres<kAmplitude>(path, in, n, seed, centres, nullptr);
+template <JitterPath kPath, int kAmplitude>
+void runPass(const uint8_t* in, uint8_t* out, int n, uint32_t seed, uint8_t* centres, uint8_t* farU) {
+    makeCentres<kPath, kAmplitude>(in, n, seed, centres, nullptr);
     const PassJumps& jumps = passJumps()[__builtin_ctz(static_cast<unsigned>(n))];
     const int width = levelWidth(n), outWidth = levelWidth(2 * n);
     int8_t jitters[kLastSquares], farVJitters[kLastSquares];
     uint8_t farV[kLastSquares + 1];  // [i + 1] for square i, [0] its copy of the last
     uint32_t base = jumps.toEdges.from(seed);
     for (int j = 0; j < n; j++, base = kTwoSteps.from(base)) {
-        jittersFrom<kAmplitude>(path, base, jumps.farU, n, jitters);
-        jittersFrom<kAmplitude>(path, base, jumps.farV, n, farVJitters);
+        jittersFrom<kPath, kAmplitude>(base, jumps.farU, n, jitters);
+        jittersFrom<kPath, kAmplitude>(base, jumps.farV, n, farVJitters);
         const uint8_t* near = in + j * width;
         const uint8_t* far = near + width;
         const uint8_t* centre = centres + j * width;
@@ -270,19 +269,20 @@ struct PassRoom {
 
 // Runs passes 1 to 8 (pass p: 2^(p - 1) squares a side, amplitude 255 / p) and
 // returns the level they leave, 257 x 257 cells.
-const uint8_t* runFirstPasses(JitterPath path, uint32_t seed, PassRoom* room) {
+template <JitterPath kPath>
+const uint8_t* runFirstPasses(uint32_t seed, PassRoom* room) {
     static_assert(kPasses == 9, "one amplitude per pass");
     uint8_t* const even = room->levels[0];
     uint8_t* const odd = room->levels[1];
     even[0] = even[1] = even[2] = even[3] = 128;  // the four corners of the grid
-    runPass<255 / 1>(path, even, odd, 1, seed, room->centres, room->farU);
-    runPass<255 / 2>(path, odd, even, 2, seed, room->centres, room->farU);
-    runPass<255 / 3>(path, even, odd, 4, seed, room->centres, room->farU);
-    runPass<255 / 4>(path, odd, even, 8, seed, room->centres, room->farU);
-    runPass<255 / 5>(path, even, odd, 16, seed, room->centres, room->farU);
-    runPass<255 / 6>(path, odd, even, 32, seed, room->centres, room->farU);
-    runPass<255 / 7>(path, even, odd, 64, seed, room->centres, room->farU);
-    runPass<255 / 8>(path, odd, even, 128, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 1>(even, odd, 1, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 2>(odd, even, 2, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 3>(even, odd, 4, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 4>(odd, even, 8, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 5>(even, odd, 16, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 6>(odd, even, 32, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 7>(even, odd, 64, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 8>(odd, even, 128, seed, room->centres, room->farU);
     return even;
 }
 
@@ -342,33 +342,31 @@ const SamplePlan& samplePlan() {
     return *plan;
 }
 
-}  // namespace
-
-void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid, JitterPath path) {
+template <JitterPath kPath>
+void generateTerrainGridBy(int32_t seed, std::vector<uint8_t>& grid) {
     auto room = std::make_unique<PassRoom>();
     grid.resize(kTerrainGridSize * kTerrainGridSize);
     const uint32_t start = static_cast<uint32_t>(seed);
-    const uint8_t* level = runFirstPasses(path, start, room.get());
-    runPass<kLastAmplitude>(path, level, grid.data(), kLastSquares, start, room->centres, room->farU);
+    const uint8_t* level = runFirstPasses<kPath>(start, room.get());
+    runPass<kPath, kLastAmplitude>(level, grid.data(), kLastSquares, start, room->centres, room->farU);
     leaveRandomAfterRun(start);
 }
 
-void generateTerrain(TerrainMap* map, int32_t seed) { generateTerrainWith(kFastestJitterPath, map, seed); }
-
-void generateTerrainWith(JitterPath path, TerrainMap* map, int32_t seed) {
+template <JitterPath kPath>
+void generateTerrainBy(TerrainMap* map, int32_t seed) {
     // Kept from run to run: fresh blocks of this size come from the system a page
     // at a time, and entering a system generates a map for every planet. Every
     // cell a run reads it has written before.
     static const std::unique_ptr<PassRoom> room = std::make_unique<PassRoom>();
     const uint32_t start = static_cast<uint32_t>(seed);
-    const uint8_t* const corners = runFirstPasses(path, start, room.get());  // G[2 a][2 b] is corners[a * 257 + b]
+    const uint8_t* const corners = runFirstPasses<kPath>(start, room.get());  // G[2 a][2 b] is corners[a * 257 + b]
     // The ninth pass writes three quarters of the grid, but the map reads a
     // quarter of those cells: only the rows of centres it reads, directly or
     // through an edge, are made, and an edge value only where the map reads it.
     const SamplePlan& plan = samplePlan();
     constexpr int kWidth = levelWidth(kLastSquares);
     const uint8_t* const centres = room->centres;  // G[2 j + 1][2 i + 1] is centres[j * 257 + i]
-    makeCentres<kLastAmplitude>(path, corners, kLastSquares, start, room->centres, plan.centreRow);
+    makeCentres<kPath, kLastAmplitude>(corners, kLastSquares, start, room->centres, plan.centreRow);
     const PassJumps& last = passJumps()[kPasses - 1];
     uint32_t edgeBase[kLastSquares];  // [j]: the state of the far u edge draw of square (j, 0)
     edgeBase[0] = last.toEdges.from(start);
@@ -385,7 +383,7 @@ void generateTerrainWith(JitterPath path, TerrainMap* map, int32_t seed) {
         for (int n = 0; n < directCount; n++) column[direct.y[n]] = directRow[direct.v[n] / 2];
         if (u & 1) {
             // Far v edges of the squares (half, i): the corners above and below, the centres left and right.
-            jittersFrom<kLastAmplitude>(path, edgeBase[half], edges.edges, edgeCount, jitters);
+            jittersFrom<kPath, kLastAmplitude>(edgeBase[half], edges.edges, edgeCount, jitters);
             const uint8_t* const centre = centres + half * kWidth;
             const uint8_t* const near = corners + half * kWidth;
             const uint8_t* const far = near + kWidth;
@@ -396,7 +394,7 @@ void generateTerrainWith(JitterPath path, TerrainMap* map, int32_t seed) {
         } else {
             // Far u edges of the squares (half - 1, i): the centres above and below, the corners left and right.
             const int square = (half + kLastSquares - 1) % kLastSquares;
-            jittersFrom<kLastAmplitude>(path, edgeBase[square], edges.edges, edgeCount, jitters);
+            jittersFrom<kPath, kLastAmplitude>(edgeBase[square], edges.edges, edgeCount, jitters);
             const uint8_t* const above = centres + square * kWidth;
             const uint8_t* const below = centres + half % kLastSquares * kWidth;
             const uint8_t* const row = corners + half * kWidth;
@@ -407,6 +405,26 @@ void generateTerrainWith(JitterPath path, TerrainMap* map, int32_t seed) {
         }
     }
     leaveRandomAfterRun(start);
+}
+
+}  // namespace
+
+void generateTerrain(TerrainMap* map, int32_t seed) { generateTerrainBy<kFastestJitterPath>(map, seed); }
+
+void generateTerrainWith(JitterPath path, TerrainMap* map, int32_t seed) {
+#if defined(__SSE2__)
+    if (path == JitterPath::EightAtATime) return generateTerrainBy<JitterPath::EightAtATime>(map, seed);
+#endif
+    (void)path;
+    generateTerrainBy<JitterPath::OneByOne>(map, seed);
+}
+
+void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid, JitterPath path) {
+#if defined(__SSE2__)
+    if (path == JitterPath::EightAtATime) return generateTerrainGridBy<JitterPath::EightAtATime>(seed, grid);
+#endif
+    (void)path;
+    generateTerrainGridBy<JitterPath::OneByOne>(seed, grid);
 }
 
 namespace {
