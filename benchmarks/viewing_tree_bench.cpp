@@ -53,7 +53,7 @@ void BM_ViewingTreeDenseGalaxy(benchmark::State& state) {
     StarSystem record{};
     seedRandom(1977);
     for (int64_t placed = 0; placed < state.range(0);) {
-        GridCell& cell = grid->at(drawRandom() % kGalaxySize, drawRandom() % kGalaxySize);
+        GridCell& cell = grid->atInside(drawRandom() % kGalaxySize, drawRandom() % kGalaxySize);
         if (cell.system) continue;
         cell.system = &record;
         placed++;

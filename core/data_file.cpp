@@ -235,7 +235,6 @@ bool readDataFileBytes(const char* path, long maxBytes, std::vector<uint8_t>* by
 }
 
 int readInt(const char* text) {
-    errno = 0;
     // Most numbers of the data files are a few bare digits; those are read here
     // directly, anything else (blanks, a plus sign, ten digits or more) by strtol.
     const bool negative = text[0] == '-';

@@ -102,18 +102,11 @@ void enterOrbitOfLane(int lane) {
     const bool windowClosed = game.starmapOpen || game.shipConfigOpen;
     game.starmapOpen = game.shipConfigOpen = 0;
     game.currentPlanet = lane;
-    Planet* planet = game.currentSystem->planets[lane];
-    enterOrbit(game.screen, planet);
-    generateDeposits(&game.depositList, planet);
-    setScanProgress(0);
-    drawSurfacePanel(game.screen, planet);
-    drawSurfaceMap(game.screen, planet);
+    setUpOrbit(game.currentSystem->planets[lane]);
     drawCommandWindow(game.screen);
-    drawPlanetLabels(game.screen);
     game.flightMode = InOrbit;
     game.speed = 0;
     game.heading = 0;
-    resetAnalysis();
     logMessage("Orbit established");
     if (windowClosed) redrawAll();
 }
@@ -302,6 +295,17 @@ void presentScreen() {
 }
 
 }  // namespace
+
+void setUpOrbit(Planet* planet) {
+    enterOrbit(game.screen, planet);
+    generateDeposits(&game.depositList, planet);
+    setScanProgress(0);
+    // The panel and the map do not overlap; the panel first, as every redraw does.
+    drawSurfacePanel(game.screen, planet);
+    drawSurfaceMap(game.screen, planet);
+    drawPlanetLabels(game.screen);
+    resetAnalysis();
+}
 
 void resetAnalysis() {
     planetAnalysed = 0;

@@ -19,6 +19,10 @@ int32_t drawOpenWindow();
 void redrawAfterOverlay();
 void drawFrameRate();
 
+// Puts `planet` into orbit, from the frame loop and from a saved game: its surface,
+// deposits, a fresh scan and analysis, and the surface panel, map and labels drawn.
+void setUpOrbit(Planet* planet);
+
 // Pieces of the flight model, each one step of runFrame.
 void resetAnalysis();                       // a planet was put into orbit
 void composeAnalysis(const Planet* planet); // while a scan runs

@@ -48,25 +48,3 @@ constexpr int randomDrawOf(uint32_t state) { return static_cast<int>((state >> 1
 // The state the next draw steps from; seedRandom puts it back.
 inline uint32_t randomState() { return randomDetail::state; }
 
-// The next `count` draws at once, the same as `count` calls of drawRandom. Eight
-// lanes each step the state eight draws ahead, so their multiplications overlap
-// instead of waiting on one another.
-inline void drawRandomBlock(uint16_t* out, int count) {
-    constexpr int kLanes = 8;
-    uint32_t multiplier[kLanes], increment[kLanes];  // k + 1 steps of the generator at once
-    multiplier[0] = 1103515245u;
-    increment[0] = 12345u;
-    for (int k = 1; k < kLanes; k++) {
-        multiplier[k] = multiplier[k - 1] * 1103515245u;
-        increment[k] = increment[k - 1] * 1103515245u + 12345u;
-    }
-    uint32_t lanes[kLanes];
-    for (int k = 0; k < kLanes; k++) lanes[k] = multiplier[k] * randomDetail::state + increment[k];
-    int done = 0;
-    for (; done + kLanes <= count; done += kLanes) {
-        for (int k = 0; k < kLanes; k++) out[done + k] = static_cast<uint16_t>((lanes[k] >> 16) & 0x7FFFu);
-        randomDetail::state = lanes[kLanes - 1];
-        for (int k = 0; k < kLanes; k++) lanes[k] = lanes[k] * multiplier[kLanes - 1] + increment[kLanes - 1];
-    }
-    for (; done < count; done++) out[done] = static_cast<uint16_t>(drawRandom());
-}

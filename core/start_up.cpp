@@ -100,13 +100,7 @@ void setUpFlightMode() {
         game.flightMode = Interstellar;
         return;
     }
-    enterOrbit(game.screen, planet);
-    generateDeposits(&game.depositList, planet);
-    setScanProgress(0);
-    drawSurfaceMap(game.screen, planet);
-    drawSurfacePanel(game.screen, planet);
-    drawPlanetLabels(game.screen);
-    resetAnalysis();
+    setUpOrbit(planet);
 }
 
 namespace {

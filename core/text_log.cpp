@@ -53,7 +53,8 @@ void presentLog(bool flip) {
 constexpr Uint32 kLoadingPresentMs = 50;  // loading progress is presented at most this often
 void (*loadingEvents)() = nullptr;      // start-up's event check while loading; null otherwise
 bool loadingLineWaiting = false;        // a line logged while loading and not yet presented
-Uint32 lastLoadingPresent = 0;          // SDL_GetTicks of the latest loading present
+Uint32 (*loadingClock)() = SDL_GetTicks;  // the time while loading, in ms
+Uint32 lastLoadingPresent = 0;          // loadingClock of the latest loading present
 
 // The lines an overlay's surface shows, so that it is drawn again only when they change.
 struct OverlayText {
@@ -240,10 +241,11 @@ void logDebug(const char* text) {
     keepLoadingResponsive();
 }
 
-void beginLoadingPresents(void (*readEvents)()) {
+void beginLoadingPresents(void (*readEvents)(), Uint32 (*clockMs)()) {
     loadingEvents = readEvents;
+    loadingClock = clockMs;
     loadingLineWaiting = false;
-    lastLoadingPresent = SDL_GetTicks() - kLoadingPresentMs;  // the first line shows at once
+    lastLoadingPresent = loadingClock() - kLoadingPresentMs;  // the first line shows at once
 }
 
 void endLoadingPresents() {
@@ -253,7 +255,7 @@ void endLoadingPresents() {
 
 void keepLoadingResponsive() {
     if (!loadingEvents) return;
-    const Uint32 now = SDL_GetTicks();
+    const Uint32 now = loadingClock();
     if (now - lastLoadingPresent < kLoadingPresentMs) return;
     lastLoadingPresent = now;
     loadingEvents();

@@ -30,7 +30,8 @@ void showDebugConsole();
 // logged into the shown debug console is kept at once but presented at most
 // every 50 ms, and `readEvents` runs before each present, so that thousands of
 // lines cost no more than their text and the player can quit a long load.
-void beginLoadingPresents(void (*readEvents)());
+// `clockMs` tells the time in milliseconds (a test gives its own).
+void beginLoadingPresents(void (*readEvents)(), Uint32 (*clockMs)() = SDL_GetTicks);
 void endLoadingPresents();
 // Long loading work calls this now and then: at most every 50 ms, reads the
 // events and presents a logged line that is still waiting. Nothing otherwise.

@@ -21,7 +21,7 @@ void placeSystems() {
         const int lanes[3] = {0, 4, 9};
         for (int p = 0; p < 3; p++) systems[i].planets[lanes[p]] = &planets[i][p];
         systems[i].planetCount = 3;
-        game.starGrid.at(cells[i][0], cells[i][1]).system = &systems[i];
+        game.starGrid.atInside(cells[i][0], cells[i][1]).system = &systems[i];
     }
 }
 

@@ -163,7 +163,7 @@ private:
             placed_ = false;
             return;
         }
-        GridCell& cell = grid_.at(x, y);
+        GridCell& cell = grid_.atInside(x, y);
         if (cell.system) {
             logLine("Stellar object already exists at %d, %d", x, y);
             releaseSystem(cell.system);
@@ -183,7 +183,7 @@ private:
         if (!placed_) return;
         logLine("Star system at %d, %d has %d planets, skipped", system_->x, system_->y, count);
         counts_.rejected++;
-        grid_.at(system_->x, system_->y).system = nullptr;
+        grid_.atInside(system_->x, system_->y).system = nullptr;
         counts_.stars--;
         int index = starClassIndex(system_->starClass);
         if (index >= 0) counts_.classCounts[index]--;

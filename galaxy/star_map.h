@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -51,24 +52,20 @@ struct ViewingLists {
 struct StarGrid {
     std::vector<GridCell> cells = std::vector<GridCell>(kGalaxySize * kGalaxySize);
     ViewingLists viewLists;
-    // A cell outside the galaxy reads as empty, and what is written into it is
-    // forgotten by the next call.
-    GridCell& at(int x, int y) {
-        if (inside(x, y)) return cells[x * kGalaxySize + y];
-        return outsideCell();
-    }
+    // Any cell; one outside the galaxy reads as empty.
     const GridCell& at(int x, int y) const {
         if (inside(x, y)) return cells[x * kGalaxySize + y];
-        return outsideCell();
+        return kOutsideCell;
+    }
+    // A cell to fill or empty, which must lie inside the galaxy.
+    GridCell& atInside(int x, int y) {
+        assert(inside(x, y));
+        return cells[x * kGalaxySize + y];
     }
     static bool inside(int x, int y) { return x >= 0 && x < kGalaxySize && y >= 0 && y < kGalaxySize; }
 
 private:
-    GridCell& outsideCell() const {
-        outside = GridCell{nullptr};
-        return outside;
-    }
-    mutable GridCell outside{nullptr};
+    static inline const GridCell kOutsideCell{nullptr};
 };
 
 constexpr int kStarClassCount = 10;

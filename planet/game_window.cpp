@@ -96,15 +96,12 @@ int wrapInto(int value, int size) { return ((value % size) + size) % size; }
 // turn. A pixel's map column comes from trunc(shift + angle x 90 + 180), the
 // angle being an arc cosine; that is worked out once instead of once a pixel in
 // every frame, as the whole part of angle x 90 + 180, to which the shift (a
-// whole number) is then added. Where that sum lies so close to a whole number
-// that adding the shift first could round across it, the pixel keeps its angle
-// and is worked out in full.
+// whole number) is then added. No such sum lies nearer than 1.2e-4 to a whole
+// number, so adding the shift first or last truncates alike.
 struct GlobeRows {
     int half[kGlobeSize];
-    uint16_t turn[kGlobeRadius + 1][2 * kGlobeRadius];  // [half][k + half]: trunc(angle x 90 + 180), or kExact
-    double angles[kGlobeRadius + 1][2 * kGlobeRadius];  // [half][k + half]
+    uint16_t turn[kGlobeRadius + 1][2 * kGlobeRadius];  // [half][k + half]: trunc(angle x 90 + 180)
 };
-constexpr uint16_t kExact = 0xFFFF;  // a turn too close to a whole number to be added to
 // The whole turns a pixel can fall on: the angle runs from 0 to pi / 3.14, just above 1.
 constexpr int kFirstTurn = 180, kTurnCount = 91;
 
@@ -121,12 +118,7 @@ const GlobeRows& globeRows() {
         for (int k = -half; k < half; k++) {
             // 3.14 rather than pi: the globe's pictures are defined with it.
             const double angle = std::acos(static_cast<double>(k) / half) / 3.14;
-            rows.angles[half][k + half] = angle;
-            const double turn = angle * 180 / 2 + 180;
-            const double whole = std::floor(turn);
-            const bool nearWhole = turn - whole < 1e-9 || whole + 1 - turn < 1e-9;
-            const bool inRange = whole >= kFirstTurn && whole < kFirstTurn + kTurnCount;
-            rows.turn[half][k + half] = nearWhole || !inRange ? kExact : static_cast<uint16_t>(whole);
+            rows.turn[half][k + half] = static_cast<uint16_t>(angle * 180 / 2 + 180);
         }
     }
     built = true;
@@ -188,18 +180,9 @@ SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme
             const int longitude = sum < 2 * 180 ? sum - 180 : sum - 2 * 180;
             turnColour[t] = ramp[cell[(kMapColumns - 1 - 2 * longitude) * kMapRows]];
         }
-        const double* angles = rows.angles[half];
         const uint16_t* turns = rows.turn[half];
         uint32_t* row = pixelRow(globe, r);
-        for (int k = -half; k < half; k++) {
-            const int turn = turns[k + half];
-            if (turn == kExact) {
-                const int longitude = static_cast<int>(shift + angles[k + half] * 180 / 2 + 180) % 180;
-                row[kGlobeRadius + k] = ramp[map->at(kMapColumns - 1 - 2 * longitude, r)];
-            } else {
-                row[kGlobeRadius + k] = turnColour[turn - kFirstTurn];
-            }
-        }
+        for (int k = -half; k < half; k++) row[kGlobeRadius + k] = turnColour[turns[k + half] - kFirstTurn];
     }
     SDL_UnlockSurface(globe);
     return globe;

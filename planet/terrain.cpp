@@ -126,14 +126,20 @@ constexpr Division divisionByMultiplying() {
 // The offsets of `count` draws, draw k made by the state jumps[k] from `base`:
 // r mod amplitude, less the amplitude above half of it, which is the same as
 // (r + below) mod amplitude - below, `below` being the number of negative
-// offsets. The loop has no chain from one draw to the next, so it runs eight at a
-// time: only bits 16 to 30 of a state make its draw, so the states are worked
-// out in 16-bit halves, the low half only for its carry.
+// offsets. The loop has no chain from one draw to the next.
 template <int kAmplitude, typename Jumps>
-void jittersFrom(uint32_t base, const Jumps& jumps, int count, int8_t* out) {
+void jittersOneByOne(uint32_t base, const Jumps& jumps, int count, int8_t* out) {
     constexpr int kBelow = kAmplitude - 1 - kAmplitude / 2;
-    int k = 0;
+    for (int k = 0; k < count; k++)
+        out[k] = static_cast<int8_t>((randomDrawOf(jumps.at(k).from(base)) + kBelow) % kAmplitude - kBelow);
+}
+
 #if defined(__SSE2__)
+// The same eight at a time: only bits 16 to 30 of a state make its draw, so the
+// states are worked out in 16-bit halves, the low half only for its carry.
+template <int kAmplitude, typename Jumps>
+void jittersEightAtATime(uint32_t base, const Jumps& jumps, int count, int8_t* out) {
+    constexpr int kBelow = kAmplitude - 1 - kAmplitude / 2;
     constexpr Division kByAmplitude = divisionByMultiplying<kAmplitude, kRandomMax + kBelow>();
     static_assert(kByAmplitude.shift >= 0, "a 16-bit multiplier divides every draw exactly");
     const __m128i baseLow = _mm_set1_epi16(static_cast<int16_t>(base & 0xFFFF));
@@ -156,7 +162,7 @@ void jittersFrom(uint32_t base, const Jumps& jumps, int count, int8_t* out) {
         const __m128i quotient = _mm_srli_epi16(_mm_mulhi_epu16(shifted, divide), kByAmplitude.shift);
         return _mm_sub_epi16(_mm_sub_epi16(shifted, _mm_mullo_epi16(quotient, amplitude)), below);
     };
-    for (; k < count; k += 16) {
+    for (int k = 0; k < count; k += 16) {
         const __m128i sixteen = _mm_packs_epi16(eight(k), eight(k + 8));
         if (k + 16 <= count) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), sixteen);
@@ -166,10 +172,17 @@ void jittersFrom(uint32_t base, const Jumps& jumps, int count, int8_t* out) {
             std::copy(last, last + (count - k), out + k);
         }
     }
-#else
-    for (; k < count; k++)
-        out[k] = static_cast<int8_t>((randomDrawOf(jumps.at(k).from(base)) + kBelow) % kAmplitude - kBelow);
+}
 #endif
+
+// The one place that the way of working out the offsets changes. Eight at a
+// time saves about a fifth of a ten-planet system entry's maps (1.4 ms of 6.5).
+template <JitterPath kPath, int kAmplitude, typename Jumps>
+void jittersFrom(uint32_t base, const Jumps& jumps, int count, int8_t* out) {
+#if defined(__SSE2__)
+    if constexpr (kPath == JitterPath::EightAtATime) return jittersEightAtATime<kAmplitude>(base, jumps, count, out);
+#endif
+    jittersOneByOne<kAmplitude>(base, jumps, count, out);
 }
 
 uint8_t raised(int a, int b, int c, int d, int jitter) { return clampHeight(average(a, b, c, d) + jitter); }
@@ -184,7 +197,7 @@ constexpr int levelWidth(int squares) { return squares + 1; }
 
 // Centre (j, i) of the pass over n squares, for the rows j where `wanted` is set
 // (every row when it is null), into centres[j * (n + 1) + i]; column n repeats 0.
-template <int kAmplitude>
+template <JitterPath kPath, int kAmplitude>
 void makeCentres(const uint8_t* in, int n, uint32_t seed, uint8_t* centres, const bool* wanted) {
     const PassJumps& jumps = passJumps()[__builtin_ctz(static_cast<unsigned>(n))];
     const int width = levelWidth(n);
@@ -192,7 +205,7 @@ void makeCentres(const uint8_t* in, int n, uint32_t seed, uint8_t* centres, cons
     uint32_t base = jumps.toCentres.from(seed);
     for (int j = 0; j < n; j++, base = kOneStep.from(base)) {
         if (wanted && !wanted[j]) continue;
-        jittersFrom<kAmplitude>(base, jumps.centre, n, jitters);
+        jittersFrom<kPath, kAmplitude>(base, jumps.centre, n, jitters);
         const uint8_t* near = in + j * width;
         const uint8_t* far = near + width;
         uint8_t* row = centres + j * width;
@@ -203,17 +216,17 @@ void makeCentres(const uint8_t* in, int n, uint32_t seed, uint8_t* centres, cons
 
 // The pass over n squares a side from level `in` to level `out`; `centres` is
 // room for n x (n + 1) cells and `farU` for n x n.
-template <int kAmplitude>
+template <JitterPath kPath, int kAmplitude>
 void runPass(const uint8_t* in, uint8_t* out, int n, uint32_t seed, uint8_t* centres, uint8_t* farU) {
-    makeCentres<kAmplitude>(in, n, seed, centres, nullptr);
+    makeCentres<kPath, kAmplitude>(in, n, seed, centres, nullptr);
     const PassJumps& jumps = passJumps()[__builtin_ctz(static_cast<unsigned>(n))];
     const int width = levelWidth(n), outWidth = levelWidth(2 * n);
     int8_t jitters[kLastSquares], farVJitters[kLastSquares];
     uint8_t farV[kLastSquares + 1];  // [i + 1] for square i, [0] its copy of the last
     uint32_t base = jumps.toEdges.from(seed);
     for (int j = 0; j < n; j++, base = kTwoSteps.from(base)) {
-        jittersFrom<kAmplitude>(base, jumps.farU, n, jitters);
-        jittersFrom<kAmplitude>(base, jumps.farV, n, farVJitters);
+        jittersFrom<kPath, kAmplitude>(base, jumps.farU, n, jitters);
+        jittersFrom<kPath, kAmplitude>(base, jumps.farV, n, farVJitters);
         const uint8_t* near = in + j * width;
         const uint8_t* far = near + width;
         const uint8_t* centre = centres + j * width;
@@ -256,19 +269,20 @@ struct PassRoom {
 
 // Runs passes 1 to 8 (pass p: 2^(p - 1) squares a side, amplitude 255 / p) and
 // returns the level they leave, 257 x 257 cells.
+template <JitterPath kPath>
 const uint8_t* runFirstPasses(uint32_t seed, PassRoom* room) {
     static_assert(kPasses == 9, "one amplitude per pass");
     uint8_t* const even = room->levels[0];
     uint8_t* const odd = room->levels[1];
     even[0] = even[1] = even[2] = even[3] = 128;  // the four corners of the grid
-    runPass<255 / 1>(even, odd, 1, seed, room->centres, room->farU);
-    runPass<255 / 2>(odd, even, 2, seed, room->centres, room->farU);
-    runPass<255 / 3>(even, odd, 4, seed, room->centres, room->farU);
-    runPass<255 / 4>(odd, even, 8, seed, room->centres, room->farU);
-    runPass<255 / 5>(even, odd, 16, seed, room->centres, room->farU);
-    runPass<255 / 6>(odd, even, 32, seed, room->centres, room->farU);
-    runPass<255 / 7>(even, odd, 64, seed, room->centres, room->farU);
-    runPass<255 / 8>(odd, even, 128, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 1>(even, odd, 1, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 2>(odd, even, 2, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 3>(even, odd, 4, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 4>(odd, even, 8, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 5>(even, odd, 16, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 6>(odd, even, 32, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 7>(even, odd, 64, seed, room->centres, room->farU);
+    runPass<kPath, 255 / 8>(odd, even, 128, seed, room->centres, room->farU);
     return even;
 }
 
@@ -328,30 +342,31 @@ const SamplePlan& samplePlan() {
     return *plan;
 }
 
-}  // namespace
-
-void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid) {
+template <JitterPath kPath>
+void generateTerrainGridBy(int32_t seed, std::vector<uint8_t>& grid) {
     auto room = std::make_unique<PassRoom>();
     grid.resize(kTerrainGridSize * kTerrainGridSize);
-    const uint8_t* level = runFirstPasses(static_cast<uint32_t>(seed), room.get());
-    runPass<kLastAmplitude>(level, grid.data(), kLastSquares, static_cast<uint32_t>(seed), room->centres, room->farU);
-    leaveRandomAfterRun(static_cast<uint32_t>(seed));
+    const uint32_t start = static_cast<uint32_t>(seed);
+    const uint8_t* level = runFirstPasses<kPath>(start, room.get());
+    runPass<kPath, kLastAmplitude>(level, grid.data(), kLastSquares, start, room->centres, room->farU);
+    leaveRandomAfterRun(start);
 }
 
-void generateTerrain(TerrainMap* map, int32_t seed) {
+template <JitterPath kPath>
+void generateTerrainBy(TerrainMap* map, int32_t seed) {
     // Kept from run to run: fresh blocks of this size come from the system a page
     // at a time, and entering a system generates a map for every planet. Every
     // cell a run reads it has written before.
     static const std::unique_ptr<PassRoom> room = std::make_unique<PassRoom>();
     const uint32_t start = static_cast<uint32_t>(seed);
-    const uint8_t* const corners = runFirstPasses(start, room.get());  // G[2 a][2 b] is corners[a * 257 + b]
+    const uint8_t* const corners = runFirstPasses<kPath>(start, room.get());  // G[2 a][2 b] is corners[a * 257 + b]
     // The ninth pass writes three quarters of the grid, but the map reads a
     // quarter of those cells: only the rows of centres it reads, directly or
     // through an edge, are made, and an edge value only where the map reads it.
     const SamplePlan& plan = samplePlan();
     constexpr int kWidth = levelWidth(kLastSquares);
     const uint8_t* const centres = room->centres;  // G[2 j + 1][2 i + 1] is centres[j * 257 + i]
-    makeCentres<kLastAmplitude>(corners, kLastSquares, start, room->centres, plan.centreRow);
+    makeCentres<kPath, kLastAmplitude>(corners, kLastSquares, start, room->centres, plan.centreRow);
     const PassJumps& last = passJumps()[kPasses - 1];
     uint32_t edgeBase[kLastSquares];  // [j]: the state of the far u edge draw of square (j, 0)
     edgeBase[0] = last.toEdges.from(start);
@@ -368,7 +383,7 @@ void generateTerrain(TerrainMap* map, int32_t seed) {
         for (int n = 0; n < directCount; n++) column[direct.y[n]] = directRow[direct.v[n] / 2];
         if (u & 1) {
             // Far v edges of the squares (half, i): the corners above and below, the centres left and right.
-            jittersFrom<kLastAmplitude>(edgeBase[half], edges.edges, edgeCount, jitters);
+            jittersFrom<kPath, kLastAmplitude>(edgeBase[half], edges.edges, edgeCount, jitters);
             const uint8_t* const centre = centres + half * kWidth;
             const uint8_t* const near = corners + half * kWidth;
             const uint8_t* const far = near + kWidth;
@@ -379,7 +394,7 @@ void generateTerrain(TerrainMap* map, int32_t seed) {
         } else {
             // Far u edges of the squares (half - 1, i): the centres above and below, the corners left and right.
             const int square = (half + kLastSquares - 1) % kLastSquares;
-            jittersFrom<kLastAmplitude>(edgeBase[square], edges.edges, edgeCount, jitters);
+            jittersFrom<kPath, kLastAmplitude>(edgeBase[square], edges.edges, edgeCount, jitters);
             const uint8_t* const above = centres + square * kWidth;
             const uint8_t* const below = centres + half % kLastSquares * kWidth;
             const uint8_t* const row = corners + half * kWidth;
@@ -390,6 +405,26 @@ void generateTerrain(TerrainMap* map, int32_t seed) {
         }
     }
     leaveRandomAfterRun(start);
+}
+
+}  // namespace
+
+void generateTerrain(TerrainMap* map, int32_t seed) { generateTerrainBy<kFastestJitterPath>(map, seed); }
+
+void generateTerrainWith(JitterPath path, TerrainMap* map, int32_t seed) {
+#if defined(__SSE2__)
+    if (path == JitterPath::EightAtATime) return generateTerrainBy<JitterPath::EightAtATime>(map, seed);
+#endif
+    (void)path;
+    generateTerrainBy<JitterPath::OneByOne>(map, seed);
+}
+
+void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid, JitterPath path) {
+#if defined(__SSE2__)
+    if (path == JitterPath::EightAtATime) return generateTerrainGridBy<JitterPath::EightAtATime>(seed, grid);
+#endif
+    (void)path;
+    generateTerrainGridBy<JitterPath::OneByOne>(seed, grid);
 }
 
 namespace {
@@ -485,7 +520,9 @@ void smoothTerrain(TerrainMap* map) {
         for (int y = kReach; y < kMapRows - kReach; y++) {
             uint32_t before = besideShare[y] + weights[0] * above3 + weights[1] * above2;
 #if defined(__GNUC__)
-            asm("" : "+r"(before));  // summed apart: the compiler would otherwise start from the row before
+            // Summed apart: the compiler would otherwise start from the row before,
+            // which makes a ten-planet system entry's smoothing about 0.7 ms slower.
+            asm("" : "+r"(before));
 #endif
             // Each row waits on the one before, so the division is one
             // multiplication, exact for every sum of 140 heights.

@@ -22,6 +22,20 @@ void generateTerrain(TerrainMap* map, int32_t seed);
 // Replaces every cell by its 7 x 7 weighted neighbourhood, wrapping both ways, in place.
 void smoothTerrain(TerrainMap* map);
 
+// How the generator works out its random offsets: every way gives the same maps.
+// The game takes the fastest the machine has; the tests compare each way built
+// in with a plain reference.
+enum class JitterPath { OneByOne, EightAtATime };
+#if defined(__SSE2__)
+constexpr JitterPath kJitterPaths[] = {JitterPath::OneByOne, JitterPath::EightAtATime};
+constexpr JitterPath kFastestJitterPath = JitterPath::EightAtATime;  // SSE2, every x86-64
+#else
+constexpr JitterPath kJitterPaths[] = {JitterPath::OneByOne};
+constexpr JitterPath kFastestJitterPath = JitterPath::OneByOne;
+#endif
+
+// generateTerrain, its offsets worked out the given way.
+void generateTerrainWith(JitterPath path, TerrainMap* map, int32_t seed);
 // The working grid of generateTerrain on its own (cell G[u][v] is element
 // u * 513 + v); re-seeds and draws exactly as generateTerrain does.
-void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid);
+void generateTerrainGrid(int32_t seed, std::vector<uint8_t>& grid, JitterPath path = kFastestJitterPath);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "core/data_file.h"
 #include "core/game_state.h"
@@ -37,19 +36,6 @@ TEST(Random, IsTheSameSequenceForTheSameSeedAndReachesItsRange) {
     }
     EXPECT_EQ(lowest, 0);
     EXPECT_EQ(highest, kRandomMax);
-}
-
-TEST(Random, ABlockOfDrawsIsTheSameAsDrawingOneByOne) {
-    for (int count : {0, 1, 7, 8, 9, 17, 1000}) {
-        SCOPED_TRACE(count);
-        seedRandom(2024);
-        std::vector<uint16_t> block(count);
-        drawRandomBlock(block.data(), count);
-        const int next = drawRandom();
-        seedRandom(2024);
-        for (int i = 0; i < count; i++) ASSERT_EQ(block[i], drawRandom()) << "draw " << i;
-        EXPECT_EQ(drawRandom(), next) << "the generator continues from the same state";
-    }
 }
 
 TEST(Random, AJumpLeadsWhereThatManyDrawsLead) {

@@ -35,7 +35,7 @@ protected:
         system->x = x;
         system->y = y;
         snprintf(system->starClass, sizeof system->starClass, "G");
-        game.starGrid.at(x, y).system = system;
+        game.starGrid.atInside(x, y).system = system;
         systems_.push_back(system);
         return system;
     }

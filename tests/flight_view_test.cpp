@@ -72,7 +72,7 @@ struct FlightViewTest : testing::Test {
         system->x = x;
         system->y = y;
         strcpy(system->starClass, starClass);
-        grid->at(x, y).system = system;
+        grid->atInside(x, y).system = system;
     }
     // The lists of the systems placed so far.
     void buildLists() {

@@ -8,6 +8,7 @@
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "core/start_up.h"
+#include "galaxy/minerals.h"
 #include "tests/test_support.h"
 
 void startGameSession() {
@@ -61,34 +62,56 @@ bool messageLogged(const std::string& text) {
     return false;
 }
 
-namespace {
-void pushAndRun(SDL_Event event) {
-    SDL_PushEvent(&event);
-    runFrame();
+int firstPlanetLane(const StarSystem* system) {
+    int lane = 0;
+    while (lane < kLaneCount && !system->planets[lane]) lane++;
+    return lane;
 }
-}  // namespace
+
+const MineralDeposit* firstDeposit() {
+    for (const MineralDeposit* d = &game.depositList; d; d = d->next) {
+        if (d->amount > 0) return d;
+    }
+    return nullptr;
+}
+
+void pushEvent(SDL_Event event, const FrameRunner& frame) {
+    SDL_PushEvent(&event);
+    frame();
+}
+
+void pushLeftClick(int x, int y, const FrameRunner& frame) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    pushEvent(event, frame);
+    event.type = SDL_MOUSEBUTTONUP;
+    pushEvent(event, frame);
+}
+
+void pushKey(SDLKey key, bool down, SDLMod mods, const FrameRunner& frame) {
+    // SDL's own modifier state as well, for as long as a keyboard would hold it.
+    SDL_SetModState(mods);
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mods;
+    pushEvent(event, frame);
+    SDL_SetModState(KMOD_NONE);
+}
+
+void tapKey(SDLKey key, SDLMod mods, const FrameRunner& frame) {
+    pushKey(key, true, mods, frame);
+    pushKey(key, false, mods, frame);
+}
 
 void clickAt(int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    pushAndRun(event);
-    event = SDL_Event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = x;
-    event.button.y = y;
-    pushAndRun(event);
-    event.type = SDL_MOUSEBUTTONUP;
-    pushAndRun(event);
-}
-
-void pressKey(SDLKey key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    pushAndRun(event);
-    event.type = SDL_KEYUP;
-    pushAndRun(event);
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    pushEvent(event);
+    pushLeftClick(x, y);
 }

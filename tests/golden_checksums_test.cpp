@@ -205,6 +205,9 @@ TEST(GoldenTerrain, MapsAndSmoothedMapsOfManySeeds) {
         {1234, 0x2ba132263af25625ull, 0x6d01f142df4fdc5aull},
         {7919, 0x339fc86bd037b351ull, 0xe163b1cc290813a6ull},
         {79190, 0xeced36ac063759d6ull, 0x52eac42804287ea5ull},
+        // Seeds s and s ^ 0x80000000 give the same planet: bit 31 of the generator's
+        // state only ever changes bit 31 of the next state, and a draw is bits 16 to 30,
+        // so these two rows repeat those of -1 and 0.
         {2147483647, 0x3dca29b06f31178full, 0xc9a2dfa619b63e35ull},
         {-2147483647 - 1, 0xb8202cf17658f510ull, 0xaa8457363ec3fe0eull},
         {123456789, 0x513ad3f0c08768daull, 0x591f8a09f0290afbull},

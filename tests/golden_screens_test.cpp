@@ -111,18 +111,10 @@ public:
     }
     template <typename Done>
     int framesUntil(Done done, int maxFrames) {
-        for (int n = 0; n < maxFrames; n++) {
-            if (done()) return n;
-            frame();
-        }
-        return maxFrames;
+        return runFramesUntil(done, maxFrames, [this] { frame(); });
     }
 
-    // Every event goes through the queue and gets a frame of its own.
-    void push(SDL_Event event) {
-        SDL_PushEvent(&event);
-        frame();
-    }
+    void push(SDL_Event event) { pushEvent(event, [this] { frame(); }); }
     // The pointer glides to (x, y) in steps of at most 12 pixels.
     void moveTo(int x, int y) {
         const int steps = std::max(1, static_cast<int>(std::hypot(x - pointerX_, y - pointerY_) / 12));
@@ -139,30 +131,12 @@ public:
     }
     void click(int x, int y) {
         moveTo(x, y);
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-        push(event);
-        event.type = SDL_MOUSEBUTTONUP;
-        push(event);
+        pushLeftClick(x, y, [this] { frame(); });
     }
     // Item `item` of the command window.
     void order(int item) { click(600, 270 + 30 * item); }
-    void key(SDLKey sym, bool down, SDLMod mods = KMOD_NONE) {
-        SDL_SetModState(mods);
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.keysym.sym = sym;
-        event.key.keysym.mod = mods;
-        push(event);
-        SDL_SetModState(KMOD_NONE);
-    }
-    void tap(SDLKey sym, SDLMod mods = KMOD_NONE) {
-        key(sym, true, mods);
-        key(sym, false, mods);
-    }
+    void key(SDLKey sym, bool down, SDLMod mods = KMOD_NONE) { pushKey(sym, down, mods, [this] { frame(); }); }
+    void tap(SDLKey sym, SDLMod mods = KMOD_NONE) { tapKey(sym, mods, [this] { frame(); }); }
     // Holds or releases the arrows so that the heading turns toward (targetX, targetY).
     void steer(double fromX, double fromY, double targetX, double targetY, bool accelerate) {
         const int turn = turnToward(fromX, fromY, targetX, targetY);
@@ -224,13 +198,6 @@ void writeHashes(Journey& journey) {
     file << "# Stage of the golden journey, then the hash of its screens and logs\n"
             "# (tests/golden_screens_test.cpp). Rewrite: DEEPSURVEY_GOLDEN_WRITE=1.\n";
     for (const std::string& name : journey.names()) file << name << " " << journey.hash(name) << "\n";
-}
-
-const MineralDeposit* firstDeposit() {
-    for (const MineralDeposit* d = &game.depositList; d; d = d->next) {
-        if (d->amount > 0) return d;
-    }
-    return nullptr;
 }
 
 void drainEvents() {
@@ -362,8 +329,7 @@ TEST(GoldenScreens, EveryModeAndWindowAlongOneJourneyPresentsTheRecordedScreens)
     j.endStage("system-entry");
 
     StarSystem* system = game.currentSystem;
-    int lane = 0;
-    while (lane < kLaneCount && !system->planets[lane]) lane++;
+    const int lane = firstPlanetLane(system);
     ASSERT_LT(lane, kLaneCount);
     int32_t px, py;
     planetCell(lane, system->planets[lane], &px, &py);

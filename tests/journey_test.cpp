@@ -64,13 +64,6 @@ void releaseArrows() {
     }
 }
 
-const MineralDeposit* firstDeposit() {
-    for (const MineralDeposit* d = &game.depositList; d; d = d->next) {
-        if (d->amount > 0) return d;
-    }
-    return nullptr;
-}
-
 // The planet's labels and scanned values in the status panel, above the turning globe.
 std::vector<uint32_t> statusPanelText() {
     std::vector<uint32_t> pixels;
@@ -156,8 +149,7 @@ TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
 
     // Fly onto the first planet's cell; slow down when near.
     StarSystem* system = game.currentSystem;
-    int lane = 0;
-    while (lane < kLaneCount && !system->planets[lane]) lane++;
+    const int lane = firstPlanetLane(system);
     ASSERT_LT(lane, kLaneCount);
     int32_t px, py;
     planetCell(lane, system->planets[lane], &px, &py);
@@ -288,7 +280,7 @@ TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
     EXPECT_EQ(game.starmapOpen, 0);
 
     // E opens the ship configuration; a click on the engine's mark selects it.
-    pressKey(SDLK_e);
+    tapKey(SDLK_e);
     ASSERT_EQ(game.shipConfigOpen, 1);
     const HotSpot* engine = game.playerShip.engineHotSpots;
     ASSERT_NE(engine, nullptr);
@@ -296,11 +288,11 @@ TEST(Journey, ATypicalGameFromTheHelmToTheCargoHoldAndBack) {
     runFrame();
     EXPECT_EQ(getSelectedComponent(), 1);
     saveScreen("10-configuration");
-    pressKey(SDLK_e);
+    tapKey(SDLK_e);
     runFrame();
     EXPECT_EQ(game.shipConfigOpen, 0);
 
-    EXPECT_EXIT(pressKey(SDLK_ESCAPE), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(tapKey(SDLK_ESCAPE), testing::ExitedWithCode(0), "");
 }
 
 TEST(Journey, ALandingWithANearlyFullShipHoldLeavesTheRestInTheRover) {
@@ -308,8 +300,7 @@ TEST(Journey, ALandingWithANearlyFullShipHoldLeavesTheRestInTheRover) {
     // Straight into orbit of the nearest system's first planet, as a saved game would start.
     StarSystem* system = nearestSystem(game.cellX, game.cellY);
     ASSERT_NE(system, nullptr);
-    int lane = 0;
-    while (lane < kLaneCount && !system->planets[lane]) lane++;
+    const int lane = firstPlanetLane(system);
     ASSERT_LT(lane, kLaneCount);
     game.cellX = system->x;
     game.cellY = system->y;

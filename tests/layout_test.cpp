@@ -178,12 +178,6 @@ void saveScreen(const std::string& name) {
 constexpr int kMenuX = 600;
 void order(int item) { clickAt(kMenuX, 270 + 30 * item); }
 
-int firstLane(const StarSystem* system) {
-    int lane = 0;
-    while (lane < kLaneCount && !system->planets[lane]) lane++;
-    return lane;
-}
-
 void fillLog(void (*log)(const char*), const char* line) {
     for (int i = 0; i < 1000; i++) log(line);
 }
@@ -205,10 +199,6 @@ protected:
         startGameSession();
         for (SDL_Event event; SDL_PollEvent(&event);) {
         }
-        // The command window remembers the band last hovered across start-ups; a
-        // hover off the items makes the first click's band a new one.
-        hoverCommandWindow(0, 0, game.screen);
-        setHighlightedItem(0);
         // The test's frames run far faster than the game's 30 a second; the
         // figure gets a row of its own at the game's pace.
         game.frameRateShown = 0;
@@ -259,7 +249,7 @@ const std::vector<Box> kFullScreen = {{5, 5, 794, 594}};
 TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
     StarSystem* system = nearestSystem(game.cellX, game.cellY);
     ASSERT_NE(system, nullptr);
-    const int lane = firstLane(system);
+    const int lane = firstPlanetLane(system);
     ASSERT_LT(lane, kLaneCount);
 
     // The system shown on the starmap gets the longest texts its fields hold.

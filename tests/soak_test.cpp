@@ -275,8 +275,7 @@ public:
         if (game.flightMode != InSystem && !enterSystem()) return false;
         closeWindows();
         StarSystem* system = game.currentSystem;
-        int lane = 0;
-        while (lane < kLaneCount && !system->planets[lane]) lane++;
+        const int lane = firstPlanetLane(system);
         if (lane == kLaneCount) return false;
         int32_t px, py;
         planetCell(lane, system->planets[lane], &px, &py);

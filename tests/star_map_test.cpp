@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "galaxy/star_map.h"
 #include "galaxy/viewing_tree.h"
@@ -220,7 +222,7 @@ TEST(StarMapLoader, ClearsTheGridReadsStarmapAndTheColourTable) {
     dir.write("PlanetColor.txt", "0 9 9 9\n");
     auto grid = std::make_unique<StarGrid>();
     StarSystem stale{};
-    grid->at(1, 1).system = &stale;
+    grid->atInside(1, 1).system = &stale;
     ASSERT_TRUE(loadStarMap(*grid));
     EXPECT_EQ(grid->at(1, 1).system, nullptr);
     ASSERT_NE(grid->at(120, 340).system, nullptr);
@@ -235,11 +237,14 @@ TEST(StarMapLoader, WithoutStarmapTheGalaxyIsEmpty) {
     for (const GridCell& cell : grid->cells) ASSERT_EQ(cell.system, nullptr);
 }
 
-TEST(StarGrid, ACellOutsideTheGalaxyReadsAsEmptyAndForgetsWhatIsWrittenIntoIt) {
+// Reading a cell never writes it: a grid, even a writable one, reads through the const form.
+static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<StarGrid&>().at(0, 0))>>);
+
+TEST(StarGrid, ACellOutsideTheGalaxyReadsAsEmptyAndCannotBeWritten) {
     auto grid = std::make_unique<StarGrid>();
     StarSystem system{};
-    grid->at(0, 0).system = &system;
-    grid->at(499, 499).system = &system;
+    grid->atInside(0, 0).system = &system;
+    grid->atInside(499, 499).system = &system;
     buildViewingTree(*grid);
     struct Case { const char* name; int x, y; };
     const Case cases[] = {{"left of column 0", -1, 0},   {"below row 0", 0, -1},     {"column 500", 500, 0},
@@ -247,17 +252,17 @@ TEST(StarGrid, ACellOutsideTheGalaxyReadsAsEmptyAndForgetsWhatIsWrittenIntoIt) {
                           {"far out", -2147483647 - 1, 2147483647}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_FALSE(StarGrid::inside(c.x, c.y));
         EXPECT_EQ(grid->at(c.x, c.y).system, nullptr);
         EXPECT_TRUE(viewList(*grid, c.x, c.y).empty());
-        grid->at(c.x, c.y).system = &system;
-        EXPECT_EQ(grid->at(c.x, c.y).system, nullptr) << "written outside, forgotten";
-        const StarGrid& seen = *grid;
-        EXPECT_EQ(seen.at(c.x, c.y).system, nullptr);
+#ifndef NDEBUG
+        EXPECT_DEATH(grid->atInside(c.x, c.y).system = &system, "Assertion.*inside");
+#endif
     }
     EXPECT_EQ(grid->at(0, 0).system, &system) << "the corners are inside";
     EXPECT_EQ(grid->at(499, 499).system, &system);
     EXPECT_FALSE(viewList(*grid, 499, 499).empty());
-    grid->at(0, 0).system = grid->at(499, 499).system = nullptr;
+    grid->atInside(0, 0).system = grid->atInside(499, 499).system = nullptr;
 }
 
 TEST(StarMapReader, AByteOrderMarkDoesNotShiftTheRecords) {

@@ -32,7 +32,7 @@ struct StarmapTest : testing::Test {
         strcpy(system->starClass, starClass);
         strcpy(system->ecosphere, "Narrow");
         system->planetCount = 3;
-        grid->at(x, y).system = system;
+        grid->atInside(x, y).system = system;
     }
     void draw(int shipCellX, int shipCellY) {
         drawStarmapWindow(game.screen, *grid, shipCellX, shipCellY, 5 * game.speedStep);
@@ -244,7 +244,7 @@ TEST_F(StarmapTest, TheDotsFollowTheGridTheMapIsDrawnFor) {
     auto other = std::make_unique<StarGrid>();
     StarSystem red{};
     strcpy(red.starClass, "M");
-    other->at(20, 20).system = &red;
+    other->atInside(20, 20).system = &red;
     drawStarmapWindow(game.screen, *other, 100, 100, 5 * game.speedStep);
     EXPECT_EQ(rgbAt(game.screen, screenXOfCell(20), screenYOfCell(20)), 0xFF0000u);
     EXPECT_EQ(rgbAt(game.screen, screenXOfCell(10), screenYOfCell(10)), 0u);

@@ -34,13 +34,13 @@ protected:
         strcpy(planet_.hydrosphere, "Water");
         system_.planets[3] = &planet_;
         system_.planetCount = 1;
-        game.starGrid.at(40, 60).system = &system_;
+        game.starGrid.atInside(40, 60).system = &system_;
         game.heading = 45;
         game.speed = 12;
     }
     void TearDown() override {
         freeDeposits(&game.depositList);
-        game.starGrid.at(40, 60).system = nullptr;
+        game.starGrid.atInside(40, 60).system = nullptr;
     }
     void startAt(int cellX, int cellY, int mode, int lane) {
         game.cellX = cellX;
@@ -74,7 +74,7 @@ TEST_F(FlightModeSetUp, AModeWithoutItsSystemOrPlanetFallsBackToInterstellarFlig
         resetGame();
         initWindowsForTests();
         buildTrigTables(game.sinTable, game.cosTable);
-        game.starGrid.at(40, 60).system = &system_;
+        game.starGrid.atInside(40, 60).system = &system_;
         startAt(c.cellX, 60, c.mode, c.lane);
         EXPECT_EQ(game.flightMode, Interstellar);
         if (c.debugLine) {

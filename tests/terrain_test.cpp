@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -23,7 +25,125 @@ uint32_t checksum(const TerrainMap& map) {  // FNV-1a over the cells in storage 
     return hash;
 }
 
+
+// Plain references for the generator and the smoothing, written as the algorithm
+// reads: one draw a value in the order of the passes, the kernel over the live map.
+
+int referenceJitter(int amplitude) {
+    const int r = drawRandom() % amplitude;
+    return r > amplitude / 2 ? r - amplitude : r;
+}
+
+uint8_t referenceClamp(int value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
+
+// Diamond-square on the 513 x 513 torus; G[u][v] is element u * 513 + v.
+std::vector<uint8_t> referenceGrid(int32_t seed) {
+    constexpr int kSide = kTerrainGridSize - 1;
+    std::vector<uint8_t> grid(kTerrainGridSize * kTerrainGridSize, 128);
+    auto G = [&grid](int u, int v) -> uint8_t& { return grid[u * kTerrainGridSize + v]; };
+    seedRandom(static_cast<uint32_t>(seed));
+    for (int pass = 1; pass <= 9; pass++) {
+        const int n = 1 << (pass - 1), s = kSide / n, h = s / 2, amplitude = 255 / pass;
+        auto C = [&](int j, int i) -> uint8_t& { return G(j % n * s + h, i % n * s + h); };
+        auto raise = [amplitude](int a, int b, int c, int d) {
+            return referenceClamp((a + b + c + d) / 4 + referenceJitter(amplitude));
+        };
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                C(j, i) = raise(G(j * s, i * s), G(j * s + s, i * s), G(j * s, i * s + s), G(j * s + s, i * s + s));
+        for (int i = 0; i < n; i++) {
+            for (int j = 0; j < n; j++) {
+                const uint8_t farU = raise(C(j, i), C(j + 1, i), G(j * s + s, i * s), G(j * s + s, i * s + s));
+                G(j * s + s, i * s + h) = farU;
+                if (j == n - 1) G(0, i * s + h) = farU;
+                const uint8_t farV = raise(G(j * s, i * s + s), G(j * s + s, i * s + s), C(j, i), C(j, i + 1));
+                G(j * s + h, i * s + s) = farV;
+                if (i == n - 1) G(j * s + h, 0) = farV;
+            }
+        }
+    }
+    return grid;
+}
+
+// The grid sampled at positions summed in single precision, column by column.
+void referenceMap(int32_t seed, TerrainMap* map) {
+    const std::vector<uint8_t> grid = referenceGrid(seed);
+    float u = 0.0f;
+    for (int x = 0; x < kMapColumns; x++, u += 1.425f) {
+        float v = 0.0f;
+        for (int y = 0; y < kMapRows; y++, v += 2.85f)
+            map->at(x, y) = gridAt(grid, static_cast<int>(u), static_cast<int>(v));
+    }
+}
+
+// Every cell in scan order, in place, from the map as it stands at that moment.
+void referenceSmooth(TerrainMap* map) {
+    constexpr int kKernel[7][7] = {
+        {1, 1, 2, 2, 2, 1, 1}, {1, 2, 2, 4, 2, 2, 1}, {2, 2, 4, 8, 4, 2, 2}, {2, 4, 8, 16, 8, 4, 2},
+        {2, 2, 4, 8, 4, 2, 2}, {1, 2, 2, 4, 2, 2, 1}, {1, 1, 2, 2, 2, 1, 1},
+    };
+    for (int x = 0; x < kMapColumns; x++) {
+        for (int y = 0; y < kMapRows; y++) {
+            int sum = 0;
+            for (int dx = -3; dx <= 3; dx++) {
+                const uint8_t* column = &map->cells[(x + dx + kMapColumns) % kMapColumns * kMapRows];
+                for (int dy = -3; dy <= 3; dy++)
+                    sum += kKernel[dx + 3][dy + 3] * column[(y + dy + kMapRows) % kMapRows];
+            }
+            map->at(x, y) = static_cast<uint8_t>(sum / 140);
+        }
+    }
+}
+
+// The ends of the seed range and a few more; referenceSeeds adds 300 from a fixed sequence.
+const int32_t kNamedSeeds[] = {0, -1, INT_MIN, INT_MAX, 1, INT_MIN + 1, INT_MAX - 1, 1234};
+std::vector<int32_t> referenceSeeds() {
+    std::vector<int32_t> seeds(std::begin(kNamedSeeds), std::end(kNamedSeeds));
+    uint32_t next = 20261218u;
+    for (int i = 0; i < 300; i++) {
+        next = next * 747796405u + 2891336453u;
+        seeds.push_back(static_cast<int32_t>(next ^ (next >> 13)));
+    }
+    return seeds;
+}
+
+const char* pathName(JitterPath path) { return path == JitterPath::OneByOne ? "one by one" : "eight at a time"; }
+
 }  // namespace
+
+TEST(Terrain, MapsAndSmoothedMapsAreThePlainReferencesForEverySeedAndEveryWayOfDrawing) {
+    auto fast = std::make_unique<TerrainMap>();
+    auto plain = std::make_unique<TerrainMap>();
+    for (int32_t seed : referenceSeeds()) {
+        SCOPED_TRACE(seed);
+        referenceMap(seed, plain.get());
+        const int afterRun = drawRandom();
+        for (JitterPath path : kJitterPaths) {
+            SCOPED_TRACE(pathName(path));
+            generateTerrainWith(path, fast.get(), seed);
+            ASSERT_EQ(memcmp(fast->cells, plain->cells, sizeof fast->cells), 0);
+            ASSERT_EQ(drawRandom(), afterRun) << "the generator goes on from where a whole run leaves it";
+        }
+        smoothTerrain(fast.get());
+        referenceSmooth(plain.get());
+        ASSERT_EQ(memcmp(fast->cells, plain->cells, sizeof fast->cells), 0) << "smoothed";
+    }
+}
+
+TEST(Terrain, GridIsThePlainReferenceForEveryWayOfDrawing) {
+    std::vector<uint8_t> grid;
+    for (int32_t seed : kNamedSeeds) {
+        SCOPED_TRACE(seed);
+        const std::vector<uint8_t> wanted = referenceGrid(seed);
+        const int afterRun = drawRandom();
+        for (JitterPath path : kJitterPaths) {
+            SCOPED_TRACE(pathName(path));
+            generateTerrainGrid(seed, grid, path);
+            EXPECT_TRUE(grid == wanted);
+            EXPECT_EQ(drawRandom(), afterRun);
+        }
+    }
+}
 
 TEST(Terrain, SameSeedGivesTheSameMapWhateverWasDrawnBefore) {
     auto first = std::make_unique<TerrainMap>();
@@ -139,3 +259,4 @@ TEST(Smoothing, WrapsBothAxes) {
     EXPECT_EQ(map->at(2, 1), 1);    // offset (-3, -2)
     EXPECT_EQ(map->at(3, 0), 0);    // out of reach
 }
+

@@ -244,45 +244,56 @@ namespace {
 
 int loadingEventReads = 0;  // calls of the loading event check, counted by the test below
 void countEventRead() { loadingEventReads++; }
+Uint32 loadingNowMs = 0;  // the loading clock of the test below
+Uint32 testLoadingClock() { return loadingNowMs; }
 
 }  // namespace
 
 TEST_F(TextLogTest, WhileLoadingLinesAreKeptAtOnceButPresentedAtMostEvery50Ms) {
     showDebugConsole();
     loadingEventReads = 0;
-    beginLoadingPresents(countEventRead);
-    const Uint32 began = SDL_GetTicks();
-    logNumbered(logDebug, "line ", 3000);
-    const Uint32 took = SDL_GetTicks() - began;
-    EXPECT_EQ(std::string(debug.lines[(debug.nextLine + kLogLines - 1) % kLogLines]), "line 2999");
-    EXPECT_GE(loadingEventReads, 1) << "the first line is presented at once";
-    EXPECT_LE(loadingEventReads, static_cast<int>(took / 50 + 1)) << "in " << took << " ms";
+    loadingNowMs = 0xFFFFFFFFu - 20;  // the clock wraps to 0 on the way
+    beginLoadingPresents(countEventRead, testLoadingClock);
+    logDebug("MMMMMMMM");
+    EXPECT_EQ(loadingEventReads, 1) << "the first line is presented at once";
+    EXPECT_TRUE(anyLit(75, 725, 50, 550));
 
-    // A line still waiting is presented, after the events are read, by the next
-    // call once 50 ms have passed.
-    SDL_Delay(60);
+    // Lines logged within 50 ms of that present are kept, however many, but wait.
     SDL_FillRect(testScreen(), nullptr, kRed);
-    logDebug("MMMMMMMM");
-    const int reads = loadingEventReads;
-    EXPECT_TRUE(anyLit(75, 725, 50, 550)) << "more than 50 ms after the last present";
-    SDL_FillRect(testScreen(), nullptr, kRed);
-    logDebug("MMMMMMMM");
-    if (loadingEventReads == reads) {
-        EXPECT_FALSE(anyLit(0, 800, 0, 600)) << "kept, not yet presented";
-    }
-    SDL_Delay(60);
+    loadingNowMs += 49;
+    logNumbered(logDebug, "line ", 3000);
     keepLoadingResponsive();
-    EXPECT_GT(loadingEventReads, reads);
+    EXPECT_EQ(std::string(debug.lines[(debug.nextLine + kLogLines - 1) % kLogLines]), "line 2999");
+    EXPECT_EQ(loadingEventReads, 1);
+    EXPECT_FALSE(anyLit(0, 800, 0, 600)) << "kept, not yet presented";
+
+    // At 50 ms the next call reads the events, then presents the waiting lines.
+    loadingNowMs += 1;
+    keepLoadingResponsive();
+    EXPECT_EQ(loadingEventReads, 2);
+    EXPECT_TRUE(anyLit(75, 725, 50, 550));
+
+    // With no line waiting the events are still read every 50 ms, and nothing is drawn.
+    SDL_FillRect(testScreen(), nullptr, kRed);
+    loadingNowMs += 50;
+    keepLoadingResponsive();
+    EXPECT_EQ(loadingEventReads, 3);
+    EXPECT_FALSE(anyLit(0, 800, 0, 600));
+
+    // A line logged 50 ms or more after the last present shows at once.
+    loadingNowMs += 80;
+    logDebug("MMMMMMMM");
+    EXPECT_EQ(loadingEventReads, 4);
     EXPECT_TRUE(anyLit(75, 725, 50, 550));
 
     // After loading every line is drawn by the log call again.
     endLoadingPresents();
     SDL_FillRect(testScreen(), nullptr, kRed);
-    const int after = loadingEventReads;
     logDebug("MMMMMMMM");
     EXPECT_TRUE(anyLit(75, 725, 50, 550));
+    loadingNowMs += 1000;
     keepLoadingResponsive();
-    EXPECT_EQ(loadingEventReads, after) << "no event check outside loading";
+    EXPECT_EQ(loadingEventReads, 4) << "no event check outside loading";
 }
 
 namespace {

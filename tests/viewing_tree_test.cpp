@@ -15,7 +15,7 @@ struct TreeGrid {
     std::unique_ptr<StarGrid> grid = std::make_unique<StarGrid>();
     StarSystem record{};
     explicit TreeGrid(const std::vector<std::pair<int, int>>& systems) {
-        for (auto [x, y] : systems) grid->at(x, y).system = &record;
+        for (auto [x, y] : systems) grid->atInside(x, y).system = &record;
         buildViewingTree(*grid);
     }
     ~TreeGrid() { freeViewingTree(*grid); }
@@ -47,7 +47,7 @@ struct TreeGrid {
 TEST(ViewingTree, EveryListIsEmptyInAnEmptyGalaxyAndBeforeTheBuild) {
     TreeGrid tree({});
     auto unbuilt = std::make_unique<StarGrid>();
-    unbuilt->at(250, 250).system = &tree.record;
+    unbuilt->atInside(250, 250).system = &tree.record;
     for (int x = 0; x < kGalaxySize; x++) {
         for (int y = 0; y < kGalaxySize; y++) {
             ASSERT_TRUE(viewList(*tree.grid, x, y).empty()) << x << ", " << y;

@@ -6,14 +6,15 @@ pixels wide: captions leave runs of blanks for the values printed over them and
 line labels up by their colons. The font is Liberation Mono from Debian's
 fonts-liberation, renamed, since "Liberation" is its maker's trademark, with its
 vertical metrics fitted to the screens:
-- the ascent is cut to 1706 of 2048 units, so a 12-point baseline lies 10
-  pixels below the top of the line: the status page's scale texts at y 235 then
-  end inside the page, the overlays hold their 34 lines and the message strip six
-  whole ones. No character of codes 33..126 reaches above it.
-- the descent is set to 470 units, so that the deepest characters, the bar and
-  the brackets, are whole at every size the game uses.
+- the ascent is raised to 1706 of 2048 units (Liberation Mono has 1705), so a
+  12-point baseline lies 10 pixels below the top of the line: the status page's
+  scale texts at y 235 then end inside the page, the overlays hold their 34 lines
+  and the message strip six whole ones. No character of codes 33..126 reaches
+  above it.
+- the descent is cut to 470 units (from 615), leaving the deepest characters,
+  the bar and the brackets, whole at every size the game uses.
 
-Run with Debian's Python, which has fontTools: /usr/bin/python3 tools/make_font.py
+It needs Debian's python3-fonttools: /usr/bin/python3 tools/make_font.py
 """
 import os
 import shutil

@@ -28,7 +28,9 @@ BUILD_DIR = os.environ.get("DEEPSURVEY_BUILD_DIR") or os.path.dirname(BINARY)
 DATA = os.path.join(SOURCE_DIR, "data")
 PLAY_SECONDS = 2.0     # frames the game must survive before it is asked to quit
 QUIT_SECONDS = 60.0    # bound on start-up plus quitting, even on a slow machine
-HOSTILE_SECONDS = 20.0  # what a case of the hostile table may take from start to exit, all told
+# What a case of the hostile table may take from start to exit, all told, as a
+# multiple of the same run of the shipped data, which plays as long and runs beside it.
+HOSTILE_FACTOR = 5
 CRASH_SIGNS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error",
                "Fatal signal", "Parachute")
 HUGE = "99999999999999999999999"
@@ -413,6 +415,7 @@ CAUSES = [
 TABLES = {"missing": MISSING_FILES, "out_of_range": OUT_OF_RANGE, "long_lines": LONG_LINES,
           "random_bytes": RANDOM_BYTES, "unsafe_names": UNSAFE_NAMES,
           "hostile": HOSTILE, "proc_files": PROC_FILES, "causes": CAUSES}
+SHIPPED = Case("shipped data", lambda folder: None, PLAYS)  # the baseline of the timed tables
 
 
 # ---- running ----
@@ -468,7 +471,7 @@ def outcomes():
         release_binary()  # built once, before the cases that run it start in parallel
         work = tempfile.mkdtemp(prefix="deepsurvey-broken-")
         try:
-            cases = [c for table in TABLES.values() for c in table]
+            cases = [c for table in TABLES.values() for c in table] + [SHIPPED]
             workers = max(4, min(16, 2 * (os.cpu_count() or 2)))
             with concurrent.futures.ThreadPoolExecutor(workers) as pool:
                 for case, outcome in zip(cases, pool.map(lambda c: run(c, work), cases)):
@@ -479,7 +482,8 @@ def outcomes():
 
 
 class BrokenData(unittest.TestCase):
-    def check_table(self, table, seconds=None):
+    def check_table(self, table, factor=None):
+        shipped = outcomes()[SHIPPED.name].seconds
         for case in TABLES[table]:
             with self.subTest(case.name):
                 o = outcomes()[case.name]
@@ -488,8 +492,9 @@ class BrokenData(unittest.TestCase):
                 for sign in CRASH_SIGNS:
                     self.assertNotIn(sign, o.errors + o.output, said)
                 self.assertGreaterEqual(o.status, 0, "ended by signal %d" % -o.status + said)
-                if seconds is not None:
-                    self.assertLessEqual(o.seconds, seconds, "took %.1f s" % o.seconds + said)
+                if factor is not None:
+                    self.assertLessEqual(o.seconds, factor * shipped,
+                                         "took %.1f s, the shipped data %.1f s" % (o.seconds, shipped) + said)
                 if isinstance(case.expect, Plays):
                     self.assertFalse(o.ended_by_itself, "ended by itself with status %d" % o.status + said)
                     self.assertEqual(o.status, 0, said)
@@ -515,21 +520,25 @@ class BrokenData(unittest.TestCase):
         self.check_table("unsafe_names")
 
     def test_short_saves_endless_files_huge_pictures_and_marks(self):
-        self.check_table("hostile", HOSTILE_SECONDS)
+        self.check_table("hostile", HOSTILE_FACTOR)
 
     def test_proc_files_that_never_end(self):
-        self.check_table("proc_files", HOSTILE_SECONDS)
+        self.check_table("proc_files", HOSTILE_FACTOR)
 
     def test_refusals_name_the_real_cause(self):
-        self.check_table("causes", HOSTILE_SECONDS)
+        self.check_table("causes", HOSTILE_FACTOR)
 
 
 # ---- loading, timed in a real window ----
 
 FRAME = (164, 164, 255)
 CONSOLE_EDGE = (76, 300)  # the outer line of the debug console's white frame, shown while loading
-RELEASE_SECONDS = 2.0     # 10,000 bad records load in less in the Release build
-QUIT_AT_ONCE = 1.0        # Escape or SIGTERM while loading ends the game within this
+# Each limit below is a multiple of a baseline measured in the same run, on the same machine:
+RELEASE_FACTOR = 3  # start-up with 10,000 bad records, against the shipped map's, in the Release build
+# Escape or SIGTERM while loading, against the same quit from the frame loop and one
+# frame more (loading reads the events every frame and a half).
+QUIT_FACTOR = 5
+FRAME_SECONDS = 1 / 30.0  # one frame of the game
 
 
 def near(colour, want, tolerance=40):
@@ -596,28 +605,37 @@ class Loading(unittest.TestCase):
             self.assertEqual(game.wait_exit(timeout=10), 0, game.output())
         return seconds
 
-    def test_10000_bad_records_load_in_under_2_seconds_in_the_release_build(self):
+    def test_10000_bad_records_load_about_as_fast_as_the_shipped_map_in_the_release_build(self):
         # The same start-up with the shipped map beside it, so that a busy
         # machine's slower fonts and window are not counted as loading.
         shipped = self.start_up_seconds(release_binary(), self.prepared(lambda folder: None))
         bad = self.start_up_seconds(release_binary(), self.prepared(bad_records(10000)))
-        self.assertLess(bad - shipped, RELEASE_SECONDS,
-                        "start-up took %.2f s with the bad records, %.2f s without" % (bad, shipped))
+        self.assertLessEqual(bad, RELEASE_FACTOR * shipped,
+                             "start-up took %.2f s with the bad records, %.2f s without" % (bad, shipped))
+
+    def quit_seconds(self, game, quit):
+        """Seconds from `quit` to the game's exit, which must be with status 0."""
+        began = time.time()
+        quit(game)
+        status = game.wait_exit(timeout=30)
+        seconds = time.time() - began
+        self.assertEqual(status, 0, game.output())
+        for sign in CRASH_SIGNS:
+            self.assertNotIn(sign, game.output())
+        return seconds
 
     def check_quit_while_loading(self, quit):
+        with Game(BINARY, data_dir=self.prepared(lambda folder: None), name="quit-after-loading") as game:
+            self.assertIsNotNone(game.wait_for(framed, 30, interval=0.02), "the game never showed its screen")
+            after_loading = self.quit_seconds(game, quit)
         data = self.prepared(dense_star_map)
         with Game(BINARY, data_dir=data, name="quit-while-loading") as game:
             loading = game.wait_for(lambda shot: near(shot.rgb(*CONSOLE_EDGE), (255, 255, 255)), 30, interval=0.02)
             self.assertIsNotNone(loading, "the loading console never showed")
             self.assertFalse(framed(game.look()), "loading was over before the test could quit it")
-            began = time.time()
-            quit(game)
-            status = game.wait_exit(timeout=30)
-            seconds = time.time() - began
-            self.assertEqual(status, 0, game.output())
-            self.assertLess(seconds, QUIT_AT_ONCE, "quitting took %.2f s" % seconds)
-            for sign in CRASH_SIGNS:
-                self.assertNotIn(sign, game.output())
+            seconds = self.quit_seconds(game, quit)
+            self.assertLessEqual(seconds, QUIT_FACTOR * (after_loading + FRAME_SECONDS),
+                                 "quitting took %.2f s while loading, %.2f s after" % (seconds, after_loading))
 
     def test_escape_while_loading_quits_at_once(self):
         self.check_quit_while_loading(lambda game: game.key("Escape"))

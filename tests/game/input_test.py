@@ -19,6 +19,10 @@ BINARY = os.environ["DEEPSURVEY_BINARY"]
 OUTPUT = os.environ.get("DEEPSURVEY_TEST_OUTPUT")
 
 BRIDGE, CAPTAIN, SCIENCE, NAVIGATOR, ENGINEERING, COMMUNICATION, LANDING = 6, 5, 5, 4, 4, 3, 3
+# A click behind a flood of moves may be answered this many times later than the
+# slower of two clicks without one in the same run (the screen capture's own lag
+# and the machine's load are in both).
+FLOODED_CLICK_FACTOR = 4
 
 
 def console_shown(shot):
@@ -168,17 +172,22 @@ class InputTest(unittest.TestCase):
                                  "Escape behind a flood ended the game in %.2f s, alone in %.2f s (baseline %.2f s)"
                                  % (flooded, quiet, baseline))
 
+    def click_answered(self, game, item, items, seconds):
+        """Seconds from a click on `item` to the menu of `items` items; None if not within `seconds`."""
+        return self.click_answer(game, item, lambda s: menu_items(s) == items, seconds)
+
     def test_a_flood_of_moves_leaves_the_click_and_the_ctrl_chord_on_time(self):
         with Game(BINARY, output_dir=OUTPUT, name="input-flood") as game:
             self.started(game)
+            quiet = [self.click_answered(game, 2, NAVIGATOR, 3.0), self.click_answered(game, 3, BRIDGE, 3.0)]
+            self.assertNotIn(None, quiet, "a click without a flood was not answered")
+            limit = FLOODED_CLICK_FACTOR * max(quiet)
             harness.sweep(game, 600)
-            game.xdotool("mousemove", MENU_X, menu_y(2))  # onto "Navigator" and click
-            game.xdotool("mousedown", 1)
-            game.xdotool("mouseup", 1)
-            delay = self.answered_after(game, lambda s: menu_items(s) == NAVIGATOR, 1.0)
+            delay = self.click_answered(game, 2, NAVIGATOR, 2 * limit)  # "Navigator"
             game.screenshot("after-flood")
-            self.assertIsNotNone(delay, "the click after 600 moves did not open the Navigator menu within a second")
-            self.assertLess(delay, 0.5, "the Navigator menu opened %.2f s after the click" % delay)
+            said = "; without a flood %.2f s and %.2f s" % tuple(quiet)
+            self.assertIsNotNone(delay, "the click after 600 moves did not open the Navigator menu" + said)
+            self.assertLessEqual(delay, limit, "the Navigator menu opened %.2f s after the click" % delay + said)
 
             harness.sweep(game, 600)
             game.xdotool("key", "ctrl+d")  # pressed and released at once, behind the moves

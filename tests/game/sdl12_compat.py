@@ -8,7 +8,9 @@ are fetched with `apt-get download` into FOLDER and unpacked there with `dpkg -x
 nothing is installed. The game loads them through LD_LIBRARY_PATH, which the test
 passes on to it. Before the test runs, the game is started once to see that it
 really talks to SDL2 through the compatibility library. When the packages cannot
-be fetched, says so and exits with 77, which CTest reports as skipped."""
+be fetched, says so and exits with 77, which CTest reports as skipped; when the
+environment variable CI is set, it fails instead, for there the package registry
+is reachable and a skip would hide a broken step."""
 import fcntl
 import glob
 import os
@@ -22,6 +24,9 @@ PACKAGE = "libsdl1.2-compat"
 
 
 def skip(why):
+    if os.environ.get("CI"):
+        print("FAILED: the SDL2-backed SDL 1.2 (%s) is not available, and CI is set: %s" % (PACKAGE, why))
+        sys.exit(1)
     print("SKIPPED: the SDL2-backed SDL 1.2 (%s) is not available: %s" % (PACKAGE, why))
     sys.exit(SKIPPED)
 
