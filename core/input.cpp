@@ -89,7 +89,6 @@ void enterFullScreen() {
     }
     game.screen = screen;
     game.fullScreen = 1;
-    SDL_Flip(game.screen);
     setDebugConsoleScreen(game.screen, game.fullScreen);
     redrawAfterOverlay();
 }

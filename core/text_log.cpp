@@ -9,6 +9,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -28,22 +29,15 @@ int32_t consoleScroll = 0;            // lines back from the newest, shared by b
 SDL_Surface* consoleScreen = nullptr; // the window surface both logs draw onto
 int32_t consoleFullScreen = 0;        // 1: present with SDL_Flip
 FontSet* uiFonts = nullptr;             // the shared fonts, kept from either init
-bool presentsHeld = false;             // log presents wait for releaseLogPresents
+int presentsHeld = 0;                  // holds not yet released: log presents wait while above 0
 bool presentOwed = false;              // a log drew while presents were held
 bool flipOwed = false;                 // ... and it was the debug console presenting with SDL_Flip
-
-void presentNow(bool flip) {
-    if (flip)
-        SDL_Flip(consoleScreen);
-    else
-        SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
-}
 
 // Presents the screen (flip: with SDL_Flip), or owes the present to the release
 // while presents are held.
 void presentLog(bool flip) {
-    if (!presentsHeld) {
-        presentNow(flip);
+    if (presentsHeld == 0) {
+        presentWholeScreen(consoleScreen, flip);
         return;
     }
     presentOwed = true;
@@ -196,6 +190,7 @@ void drawMessageOverlay() {
         printOverlay(messageOverlay, messageLog);
     }
     copySurface(messageOverlay, consoleScreen, kOverlayX, kOverlayY);
+    markScreenDrawn(consoleScreen, kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight);
     presentLog(false);
 }
 
@@ -281,6 +276,7 @@ void drawDebugConsole() {
         printOverlay(surface, debugLog);
     }
     showConsole(surface, redrawn);
+    markScreenDrawn(consoleScreen, kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight);
     presentLog(consoleFullScreen == 1);
 }
 
@@ -318,21 +314,23 @@ void drawMessageLog() {
                uiFonts->heights[Font12White], Font10White, true);
     SelectFont(uiFonts->fonts[Font12White]);
     blitAt(surface, kStripX, kStripY);
+    markScreenDrawn(consoleScreen, kStripX, kStripY, kStripWidth, kStripHeight);
     presentLog(false);
     SDL_FreeSurface(surface);
 }
 
-void holdLogPresents() { presentsHeld = true; }
+void holdLogPresents() { presentsHeld++; }
 
 void releaseLogPresents() {
-    presentsHeld = false;
-    if (presentOwed && consoleScreen) presentNow(flipOwed);
+    if (presentsHeld > 0) presentsHeld--;
+    if (presentsHeld > 0) return;
+    if (presentOwed && consoleScreen) presentWholeScreen(consoleScreen, flipOwed);
     presentOwed = flipOwed = false;
 }
 
 void dropHeldPresents() {
-    presentsHeld = false;
-    presentOwed = flipOwed = false;
+    if (presentsHeld > 0) presentsHeld--;
+    if (presentsHeld == 0) presentOwed = flipOwed = false;
 }
 
 void scrollBack() {

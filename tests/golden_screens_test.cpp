@@ -30,6 +30,7 @@
 #include "space/starfield.h"
 #include "space/system_view.h"
 #include "tests/game_session.h"
+#include "tests/present_record.h"
 #include "tests/test_support.h"
 #include "ui/command_window.h"
 
@@ -103,6 +104,7 @@ public:
     // One frame, folded into the stage's hash.
     void frame() {
         runFrame();
+        checkPresents();
         addScreen(&stage_, game.screen);
         frames_++;
     }
@@ -179,6 +181,7 @@ public:
 
     // Closes the stage: its hash takes the logs as they stand, and its last screen is kept.
     void endStage(const std::string& name) {
+        checkStagePresents(name);
         addLog(&stage_, game.debugConsole);
         addLog(&stage_, game.messageLog);
         std::ostringstream line;
@@ -198,6 +201,38 @@ public:
     int framesIn(const std::string& name) { return framesIn_[name]; }
 
 private:
+    // What the frame showed the player: one present, which never shows the main view
+    // darker than the frame left it.
+    void checkPresents() {
+        const int presents = record_.takePresents();
+        if (presents != 1) wrongPresents_.push_back({frames_, presents});
+        const std::vector<int> litViews = record_.takeLitViews();
+        // A single present that shows the frame's screen shows its view as well.
+        if (litViews.size() > 1 || (litViews.size() == 1 && !record_.seenEquals(game.screen))) {
+            const int lit = PresentRecord::litInView(game.screen);
+            const int darkest = *std::min_element(litViews.begin(), litViews.end());
+            if (darkest < lit) darkerViews_.push_back({frames_, lit - darkest});
+        }
+    }
+    void checkStagePresents(const std::string& name) {
+        SCOPED_TRACE(name);
+        for (const auto& [frame, presents] : wrongPresents_) {
+            ADD_FAILURE() << "frame " << frame << " of the stage presented " << presents << " times";
+            break;
+        }
+        EXPECT_EQ(wrongPresents_.size(), 0u) << "frames that did not present exactly once";
+        for (const auto& [frame, missing] : darkerViews_) {
+            ADD_FAILURE() << "frame " << frame << " showed the main view with " << missing
+                          << " fewer lit pixels than its end";
+            break;
+        }
+        wrongPresents_.clear();
+        darkerViews_.clear();
+    }
+
+    PresentRecord record_;
+    std::vector<std::pair<int, int>> wrongPresents_;  // (frame of the stage, presents it made)
+    std::vector<std::pair<int, int>> darkerViews_;    // (frame of the stage, lit pixels missing)
     Hash stage_;
     int frames_ = 0;
     int pointerX_ = 400, pointerY_ = 300;
