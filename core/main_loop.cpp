@@ -473,7 +473,7 @@ void runFrameWork() {
     }
 
     dropHeldPresents();
-    presentWholeScreen(game.screen, game.fullScreen == 1);
+    presentDrawnScreen(game.screen, game.fullScreen);
     game.framesCounted += 1;
 }
 

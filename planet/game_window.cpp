@@ -12,6 +12,7 @@
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_updates.h"
 
 GameWindowState gameWindow;
 
@@ -159,6 +160,8 @@ void initGameWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship) {
 void enterOrbit(SDL_Surface* screen, Planet* planet) {
     boxRGBA(screen, 5, 5, 505, 505, 0, 0, 0, 255);
     boxRGBA(screen, 515, 5, 795, 250, 0, 0, 0, 255);
+    markScreenDrawn(screen, 5, 5, 501, 501);
+    markScreenDrawn(screen, 515, 5, 281, 246);
     generateTerrain(&gameWindow.orbitTerrain, planet->seed);
     smoothTerrain(&gameWindow.orbitTerrain);
     gameWindow.globeRotation = 0;
@@ -208,12 +211,14 @@ void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
     SDL_Surface* globe = renderGlobe(&gameWindow.orbitTerrain, gameWindow.globeRotation, scheme);
     SDL_Rect place{kGlobeLeft, kGlobeTop, 0, 0};
     SDL_BlitSurface(globe, nullptr, screen, &place);
+    markScreenBlit(screen, place);
     gameWindow.globeRotation = (gameWindow.globeRotation + 1) % 360;
     SDL_FreeSurface(globe);
 }
 
 void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
     drawGlowFrame(screen, 10, 10, 500, 300, 128, 255, 128, 5);
+    markScreenDrawn(screen, 5, 5, 501, 301);  // the frame glows five lines to either side
 
     float elevation = 0.0f;
     for (int i = 0; i < kLegendLines; i++) {
@@ -246,6 +251,7 @@ void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
         for (int x = 0; x < kMapColumns; x++) row[x] = ramp[gameWindow.orbitTerrain.at(x, y)];
     }
     SDL_UnlockSurface(screen);
+    markScreenDrawn(screen, kMapLeft, kMapTop, kMapColumns, kMapRows);
 
     const int siteX = gameWindow.landingSiteX, siteY = gameWindow.landingSiteY;
     hlineRGBA(screen, kMapLeft, kMapLeft + kMapColumns - 1, static_cast<int16_t>(kMapTop + siteY), kMarkRed,

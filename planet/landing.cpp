@@ -10,6 +10,7 @@
 #include "planet/rover.h"
 #include "ship/player_ship.h"
 #include "ui/bfont.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void drawFlame(SDL_Surface* screen, int k) {
     // The alpha wraps as an 8-bit value, so the oldest lines flare up again.
     const uint8_t alpha = static_cast<uint8_t>(255 - 25 * gameWindow.flameLife[k]);
     vlineRGBA(screen, static_cast<Sint16>(kFlameX + gameWindow.flameOffset[k]), 380, 405, 128, 128, 255, alpha);
+    markScreenDrawn(screen, kFlameX + gameWindow.flameOffset[k], 380, 1, 26);
 }
 
 }  // namespace
@@ -79,17 +81,21 @@ void drawSiteReadout(SDL_Surface* screen) {
     char text[40];
     formatMapCoordinates(text, sizeof text, gameWindow.scanSiteX, gameWindow.scanSiteY);
     boxRGBA(screen, 425, 340, 495, 350, 0, 0, 0, 255);
+    markScreenDrawn(screen, 425, 340, 71, 11);
     PrintAt(screen, 425, 340, "%s", text);
 
     formatMapCoordinates(text, sizeof text, gameWindow.landingSiteX, gameWindow.landingSiteY);
     boxRGBA(screen, 425, 370, 495, 380, 0, 0, 0, 255);
+    markScreenDrawn(screen, 425, 370, 71, 11);
     PrintAt(screen, 425, 370, "%s", text);
 
     boxRGBA(screen, 370, 400, 425, 410, 0, 0, 0, 255);
+    markScreenDrawn(screen, 370, 400, 56, 11);
     PrintAt(screen, 375, 400, "%.2f%%", gameWindow.gameShip->roverFuel);
 
     formatRoverCargoSpace(text, sizeof text, gameWindow.gameShip->roverFree);
     boxRGBA(screen, 385, 430, 440, 440, 0, 0, 0, 255);
+    markScreenDrawn(screen, 385, 430, 56, 11);
     PrintAt(screen, 390, 430, "%s", text);
 }
 

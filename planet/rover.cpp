@@ -9,6 +9,7 @@
 #include "planet/game_window.h"
 #include "ship/player_ship.h"
 #include "ui/pictures.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
     SDL_Rect clip = gameWindow.roverViewClip;
     SDL_Rect place = gameWindow.roverViewPos;
     SDL_BlitSurface(gameWindow.roverView, &clip, screen, &place);
+    markScreenBlit(screen, place);
 }
 
 void drawDepositMarkers(SDL_Surface* screen, MineralDeposit* deposits) {
@@ -139,5 +141,6 @@ void drawDepositMarkers(SDL_Surface* screen, MineralDeposit* deposits) {
         if (d->amount == 0) continue;
         filledCircleColor(screen, static_cast<Sint16>(25 + d->longitude), static_cast<Sint16>(20 + d->latitude), 1,
                           mineralColour(d->mineral, 255));
+        markScreenDrawn(screen, 24 + d->longitude, 19 + d->latitude, 3, 3);
     }
 }

@@ -16,6 +16,7 @@
 #include "ui/frames.h"
 #include "ui/pictures.h"
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -282,6 +283,7 @@ HotSpot* findHotSpot(HotSpot* list, int x, int y) {
 }
 
 void drawShipConfigWindow(SDL_Surface* target) {
+    markScreenDrawn(target);
     drawUnchangingLayer(target);
     if (configShip) {
         for (int id = 1; id < kComponentCount; id++) drawComponentMarks(target, id);

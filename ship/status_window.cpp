@@ -16,6 +16,7 @@
 #include "ui/frames.h"
 #include "ui/pictures.h"
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ void blitAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {
     if (!image) return;
     SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(image, nullptr, target, &place);
+    markScreenBlit(target, place);
 }
 
 void printScanValues(SDL_Surface* screen, int lane, const Planet& planet) {
@@ -209,6 +211,7 @@ void drawPlanetScan(SDL_Surface* screen, int lane, Planet* planet) {
         const int x = scanProgress - k + 605;
         if (x > 600 && x < 705) vlineRGBA(screen, x, 125, 230, 128, 128, 255, 255 - 15 * k);
     }
+    markScreenDrawn(screen, scanProgress + 605 - kSweepLines, 125, kSweepLines + 1, 106);
     scanProgress += kScanStep;
     if (scanProgress >= kScanEnd) {
         printScanValues(screen, lane, *planet);

@@ -201,11 +201,13 @@ public:
     int framesIn(const std::string& name) { return framesIn_[name]; }
 
 private:
-    // What the frame showed the player: one present, which never shows the main view
-    // darker than the frame left it.
+    // What the frame showed the player: at most one present, which never shows the
+    // main view darker than the frame left it; and the window, built only from the
+    // rectangles presented since the first whole present, shows the frame's screen.
     void checkPresents() {
         const int presents = record_.takePresents();
-        if (presents != 1) wrongPresents_.push_back({frames_, presents});
+        if (presents > 1) wrongPresents_.push_back({frames_, presents});
+        if (record_.seenWhole() && !record_.seenEquals(game.screen)) unseenFrames_.push_back(frames_);
         const std::vector<int> litViews = record_.takeLitViews();
         // A single present that shows the frame's screen shows its view as well.
         if (litViews.size() > 1 || (litViews.size() == 1 && !record_.seenEquals(game.screen))) {
@@ -220,19 +222,25 @@ private:
             ADD_FAILURE() << "frame " << frame << " of the stage presented " << presents << " times";
             break;
         }
-        EXPECT_EQ(wrongPresents_.size(), 0u) << "frames that did not present exactly once";
+        EXPECT_EQ(wrongPresents_.size(), 0u) << "frames that presented more than once";
+        if (!unseenFrames_.empty()) {
+            ADD_FAILURE() << unseenFrames_.size() << " frames left the window unlike the screen, the first "
+                          << unseenFrames_[0] << " of the stage";
+        }
         for (const auto& [frame, missing] : darkerViews_) {
             ADD_FAILURE() << "frame " << frame << " showed the main view with " << missing
                           << " fewer lit pixels than its end";
             break;
         }
         wrongPresents_.clear();
+        unseenFrames_.clear();
         darkerViews_.clear();
     }
 
     PresentRecord record_;
     std::vector<std::pair<int, int>> wrongPresents_;  // (frame of the stage, presents it made)
     std::vector<std::pair<int, int>> darkerViews_;    // (frame of the stage, lit pixels missing)
+    std::vector<int> unseenFrames_;                   // frames of the stage whose screen the window missed
     Hash stage_;
     int frames_ = 0;
     int pointerX_ = 400, pointerY_ = 300;

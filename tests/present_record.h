@@ -33,14 +33,21 @@ public:
     // Whether a whole-screen present has been seen, so that the window's picture is whole.
     bool seenWhole() const { return seenWhole_; }
     // Whether the window's picture is the screen's, pixel for pixel (colours only).
+    // The box of SDL's own software cursor (the dummy driver's) is left out: SDL
+    // puts it on the screen and takes it off again by itself, and updates it itself.
     bool seenEquals(SDL_Surface* screen) const {
         if (!seenWhole_ || seen_.size() != static_cast<size_t>(screen->w) * screen->h) return false;
+        SDL_Rect cursor{0, 0, 0, 0};
+        if (const SDL_Cursor* c = SDL_GetCursor()) cursor = c->area;
         for (int y = 0; y < screen->h; y++) {
             const uint32_t* row = rowOf(screen, y);
             const uint32_t* seenRow = &seen_[static_cast<size_t>(y) * screen->w];
             if (memcmp(row, seenRow, screen->w * 4u) == 0) continue;
-            for (int x = 0; x < screen->w; x++)
-                if ((row[x] & rgbOf(screen)) != (seenRow[x] & rgbOf(screen))) return false;
+            for (int x = 0; x < screen->w; x++) {
+                const bool underCursor = x >= cursor.x && x < cursor.x + cursor.w && y >= cursor.y &&
+                                         y < cursor.y + cursor.h;
+                if (!underCursor && (row[x] & rgbOf(screen)) != (seenRow[x] & rgbOf(screen))) return false;
+            }
         }
         return true;
     }

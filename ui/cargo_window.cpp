@@ -15,6 +15,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/pictures.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ void releaseCargoWindow() {
 
 void drawCargoList(SDL_Surface* screen) {
     boxRGBA(screen, 0, 0, 800, 600, 0, 0, 0, 255);
+    markScreenDrawn(screen);
     drawFadeFrame(screen, 0, 0, 799, 599, 0, 255, 0, 5);
     selectFont(Font20BoldItalicGreen);
     PrintAt(screen, 10, 10, "Cargo List");

@@ -1,4 +1,5 @@
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 #include <cstring>
 
@@ -57,13 +58,16 @@ SDL_Surface* beginScreenPart(ScreenPart* part, SDL_Surface* target, int x, int y
 }
 
 void endScreenPart(ScreenPart* part) {
-    if (!part->surface || part->shared) return;
+    if (!part->surface) return;
+    markScreenDrawn(part->target, part->x, part->y, part->surface->w, part->surface->h);
+    if (part->shared) return;
     SDL_Rect place{static_cast<Sint16>(part->x), static_cast<Sint16>(part->y), 0, 0};
     SDL_BlitSurface(part->surface, nullptr, part->target, &place);
     freePart(part);
 }
 
 void copySurface(SDL_Surface* source, SDL_Surface* target, int x, int y) {
+    markScreenDrawn(target, x, y, source->w, source->h);
     if (!isPlain32(source) || !isPlain32(target) || !fitsInside(target, x, y, source->w, source->h) ||
         (source->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA))) {
         SDL_Rect place{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};

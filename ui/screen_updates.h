@@ -14,6 +14,10 @@ constexpr int kMaxScreenUpdates = 24;  // more rectangles than this in a frame p
 void markScreenDrawn(const SDL_Surface* surface, int x, int y, int width, int height);
 // The whole of `surface`, when it is the window surface.
 void markScreenDrawn(const SDL_Surface* surface);
+// Where a blit onto `surface` landed: the rectangle SDL_BlitSurface leaves in its destination.
+inline void markScreenBlit(const SDL_Surface* surface, const SDL_Rect& placed) {
+    markScreenDrawn(surface, placed.x, placed.y, placed.w, placed.h);
+}
 
 // The frame's present: the marked rectangles with SDL_UpdateRects, the whole
 // screen with SDL_Flip (full screen) or SDL_UpdateRect when it was all drawn,
