@@ -61,6 +61,26 @@ OverlayText messageOverlayText;         // what messageOverlay shows
 SDL_Surface* messageOverlay = nullptr;  // the expanded message log, kept between draws
 SDL_Surface* consoleWide = nullptr;     // consoleSurface widened to 32 bits
 bool consoleWideCurrent = false;        // consoleWide shows what consoleSurface shows
+ScreenWatch overlayWatch;               // whether the screen still shows the overlay last put there
+const SDL_Surface* overlayOnScreen = nullptr;  // which overlay that was: consoleSurface or messageOverlay
+const void* overlayScreenPixels = nullptr;     // ... on which screen's pixels
+
+// Whether the screen shows `overlay` as it was last put there, untouched since.
+bool overlayStands(const SDL_Surface* overlay) {
+    return screenAreaKept(overlayWatch) && overlayOnScreen == overlay && overlayScreenPixels == consoleScreen->pixels;
+}
+
+// The overlay has just been put on the screen.
+void overlayPut(const SDL_Surface* overlay) {
+    markOverlayDrawn(consoleScreen, kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight);
+    if (!overlayWatch.watching) {
+        overlayWatch.overlay = true;
+        watchScreenArea(&overlayWatch, kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight);
+    }
+    keptScreenArea(&overlayWatch);
+    overlayOnScreen = overlay;
+    overlayScreenPixels = consoleScreen->pixels;
+}
 
 void clearLog(TextLog* log) {
     for (auto& line : log->lines) line[0] = 0;
@@ -188,9 +208,11 @@ void drawMessageOverlay() {
         SDL_FillRect(messageOverlay, nullptr, 0);
         drawFadeFrame(messageOverlay, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 0, kOverlayMargin);
         printOverlay(messageOverlay, messageLog);
+    } else if (overlayStands(messageOverlay)) {
+        return;
     }
     copySurface(messageOverlay, consoleScreen, kOverlayX, kOverlayY);
-    markScreenDrawn(consoleScreen, kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight);
+    overlayPut(messageOverlay);
     presentLog(false);
 }
 
@@ -275,8 +297,9 @@ void drawDebugConsole() {
         drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
         printOverlay(surface, debugLog);
     }
+    if (!redrawn && overlayStands(surface)) return;
     showConsole(surface, redrawn);
-    markScreenDrawn(consoleScreen, kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight);
+    overlayPut(surface);
     presentLog(consoleFullScreen == 1);
 }
 

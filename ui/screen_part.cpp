@@ -67,7 +67,6 @@ void endScreenPart(ScreenPart* part) {
 }
 
 void copySurface(SDL_Surface* source, SDL_Surface* target, int x, int y) {
-    markScreenDrawn(target, x, y, source->w, source->h);
     if (!isPlain32(source) || !isPlain32(target) || !fitsInside(target, x, y, source->w, source->h) ||
         (source->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA))) {
         SDL_Rect place{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};

@@ -36,9 +36,9 @@ void forgetMarks() {
     wholeScreenDrawn = false;
 }
 
-void touchWatches(const SDL_Rect& drawn) {
+void touchWatches(const SDL_Rect& drawn, bool byOverlay) {
     for (int i = 0; i < watchCount; i++) {
-        if (overlaps(watches[i]->area, drawn)) watches[i]->touched = true;
+        if ((!byOverlay || watches[i]->overlay) && overlaps(watches[i]->area, drawn)) watches[i]->touched = true;
     }
 }
 
@@ -69,17 +69,25 @@ void callHook(SDL_Surface* screen, const SDL_Rect* rects, int count) {
     if (presentHook) presentHook(screen, rects, count);
 }
 
-}  // namespace
-
-void markScreenDrawn(const SDL_Surface* surface, int x, int y, int width, int height) {
+void markDrawn(const SDL_Surface* surface, int x, int y, int width, int height, bool byOverlay) {
     if (!surface || surface != SDL_GetVideoSurface()) return;
     const int left = std::max(x, 0), top = std::max(y, 0);
     const int right = std::min(x + width, surface->w), bottom = std::min(y + height, surface->h);
     if (right <= left || bottom <= top) return;
     const SDL_Rect rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
                         static_cast<Uint16>(bottom - top)};
-    touchWatches(rect);
+    touchWatches(rect, byOverlay);
     if (!wholeScreenDrawn) addRect(rect, surface);
+}
+
+}  // namespace
+
+void markScreenDrawn(const SDL_Surface* surface, int x, int y, int width, int height) {
+    markDrawn(surface, x, y, width, height, false);
+}
+
+void markOverlayDrawn(const SDL_Surface* surface, int x, int y, int width, int height) {
+    markDrawn(surface, x, y, width, height, true);
 }
 
 void markScreenDrawn(const SDL_Surface* surface) {

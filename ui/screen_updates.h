@@ -14,6 +14,11 @@ constexpr int kMaxScreenUpdates = 24;  // more rectangles than this in a frame p
 void markScreenDrawn(const SDL_Surface* surface, int x, int y, int width, int height);
 // The whole of `surface`, when it is the window surface.
 void markScreenDrawn(const SDL_Surface* surface);
+// An overlay drawn over the views, last in the frame, each frame it is open (the
+// consoles): presented like any drawing, but it touches only the watches of other
+// overlays. What lies under it is the overlay's to cover while it is open, and
+// its closing redraws the whole screen.
+void markOverlayDrawn(const SDL_Surface* surface, int x, int y, int width, int height);
 // Where a blit onto `surface` landed: the rectangle SDL_BlitSurface leaves in its destination.
 inline void markScreenBlit(const SDL_Surface* surface, const SDL_Rect& placed) {
     markScreenDrawn(surface, placed.x, placed.y, placed.w, placed.h);
@@ -33,6 +38,7 @@ struct ScreenWatch {
     SDL_Rect area{};
     bool touched = true;     // the area may not show what its view last drew
     bool watching = false;   // registered with watchScreenArea
+    bool overlay = false;    // an overlay's own area: overlays' marks touch it too
 };
 // Registers (once) or moves a watch; it is touched until its view next clears it.
 void watchScreenArea(ScreenWatch* watch, int x, int y, int width, int height);
