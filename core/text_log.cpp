@@ -65,14 +65,9 @@ ScreenWatch overlayWatch;               // whether the screen still shows the ov
 const SDL_Surface* overlayOnScreen = nullptr;  // which overlay that was: consoleSurface or messageOverlay
 const void* overlayScreenPixels = nullptr;     // ... on which screen's pixels
 
-// Whether the screen shows `overlay` as it was last put there, untouched since.
-bool overlayStands(const SDL_Surface* overlay) {
-    return screenAreaKept(overlayWatch) && overlayOnScreen == overlay && overlayScreenPixels == consoleScreen->pixels;
-}
-
-// The overlay has just been put on the screen.
-void overlayPut(const SDL_Surface* overlay) {
-    markOverlayDrawn(consoleScreen, kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight);
+// The overlay has just been put on the screen, in `box` of it.
+void overlayPut(const SDL_Surface* overlay, const SDL_Rect& box) {
+    markOverlayDrawn(consoleScreen, box.x, box.y, box.w, box.h);
     if (!overlayWatch.watching) {
         overlayWatch.overlay = true;
         watchScreenArea(&overlayWatch, kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight);
@@ -82,6 +77,24 @@ void overlayPut(const SDL_Surface* overlay) {
     overlayScreenPixels = consoleScreen->pixels;
 }
 
+constexpr SDL_Rect kOverlayBox{kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight};
+
+// An unchanged overlay that something drew into since: only that part is copied
+// again from `image`, the overlay as last shown at 32 bits. False when the whole
+// overlay must be put there.
+bool mendOverlay(const SDL_Surface* overlay, SDL_Surface* image) {
+    if (!image || !overlayWatch.watching || overlayOnScreen != overlay ||
+        overlayScreenPixels != consoleScreen->pixels) {
+        return false;
+    }
+    if (!overlayWatch.touched) return true;
+    const SDL_Rect box = overlayWatch.touchedBox;
+    SDL_Rect from{static_cast<Sint16>(box.x - kOverlayX), static_cast<Sint16>(box.y - kOverlayY), box.w, box.h};
+    SDL_Rect to{box.x, box.y, 0, 0};
+    SDL_BlitSurface(image, &from, consoleScreen, &to);
+    overlayPut(overlay, box);
+    return true;
+}
 void clearLog(TextLog* log) {
     for (auto& line : log->lines) line[0] = 0;
     log->nextLine = 0;
@@ -208,11 +221,11 @@ void drawMessageOverlay() {
         SDL_FillRect(messageOverlay, nullptr, 0);
         drawFadeFrame(messageOverlay, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 0, kOverlayMargin);
         printOverlay(messageOverlay, messageLog);
-    } else if (overlayStands(messageOverlay)) {
+    } else if (mendOverlay(messageOverlay, messageOverlay)) {
         return;
     }
     copySurface(messageOverlay, consoleScreen, kOverlayX, kOverlayY);
-    overlayPut(messageOverlay);
+    overlayPut(messageOverlay, kOverlayBox);
     presentLog(false);
 }
 
@@ -297,9 +310,9 @@ void drawDebugConsole() {
         drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
         printOverlay(surface, debugLog);
     }
-    if (!redrawn && overlayStands(surface)) return;
+    if (!redrawn && consoleWideCurrent && mendOverlay(surface, consoleWide)) return;
     showConsole(surface, redrawn);
-    overlayPut(surface);
+    overlayPut(surface, kOverlayBox);
     presentLog(consoleFullScreen == 1);
 }
 

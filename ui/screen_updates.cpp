@@ -36,9 +36,20 @@ void forgetMarks() {
     wholeScreenDrawn = false;
 }
 
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+            static_cast<Uint16>(bottom - top)};
+}
+
 void touchWatches(const SDL_Rect& drawn, bool byOverlay) {
     for (int i = 0; i < watchCount; i++) {
-        if ((!byOverlay || watches[i]->overlay) && overlaps(watches[i]->area, drawn)) watches[i]->touched = true;
+        ScreenWatch* watch = watches[i];
+        if ((byOverlay && !watch->overlay) || !overlaps(watch->area, drawn)) continue;
+        const SDL_Rect inside = intersection(watch->area, drawn);
+        watch->touchedBox = watch->touched ? boundingBox(watch->touchedBox, inside) : inside;
+        watch->touched = true;
     }
 }
 
@@ -119,6 +130,7 @@ void watchScreenArea(ScreenWatch* watch, int x, int y, int width, int height) {
     watch->area = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
                    static_cast<Uint16>(height)};
     watch->touched = true;
+    watch->touchedBox = watch->area;
     if (watch->watching) return;
     if (watchCount == kMaxWatches) return;  // an unwatched area stays touched: its view draws it whole
     watches[watchCount++] = watch;

@@ -37,15 +37,19 @@ void presentWholeScreen(SDL_Surface* screen, bool flip);
 struct ScreenWatch {
     SDL_Rect area{};
     bool touched = true;     // the area may not show what its view last drew
+    SDL_Rect touchedBox{};   // while touched by marks since keptScreenArea: the box of their parts inside the area
     bool watching = false;   // registered with watchScreenArea
     bool overlay = false;    // an overlay's own area: overlays' marks touch it too
 };
-// Registers (once) or moves a watch; it is touched until its view next clears it.
+// Registers (once) or moves a watch; it is touched (all of its area) until its view next clears it.
 void watchScreenArea(ScreenWatch* watch, int x, int y, int width, int height);
 // Whether the area still shows what its view drew when it last called keptScreenArea.
 inline bool screenAreaKept(const ScreenWatch& watch) { return watch.watching && !watch.touched; }
 // After the view's own drawing of the frame: from now on, a mark over the area touches it.
-inline void keptScreenArea(ScreenWatch* watch) { watch->touched = false; }
+inline void keptScreenArea(ScreenWatch* watch) {
+    watch->touched = false;
+    watch->touchedBox = SDL_Rect{0, 0, 0, 0};
+}
 
 // Tests only: called with every present, the rectangles it showed (a whole-screen
 // present as one rectangle of the screen's size). Null in play.
