@@ -3,6 +3,7 @@
 #include <SDL_gfxPrimitives.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "core/text_log.h"
@@ -31,6 +32,22 @@ constexpr float kLegendStep = 1.4166666f;  // 255 / 180 elevations per line
 constexpr uint8_t kMarkRed = 0, kMarkGreen = 0, kMarkBlue = 255, kMarkAlpha = 90;
 constexpr int kBoxLeft = 14, kBoxRight = 14;  // box columns relative to the site
 constexpr int kBoxTop = 9, kBoxBottom = 10;   // box rows relative to the site
+
+ScreenWatch mapWatch;  // whether the window still shows the map as last drawn
+
+// What the map showed when last drawn.
+struct MapLook {
+    const void* screenPixels;
+    const Planet* planet;
+    uint64_t terrain;
+    int32_t siteX, siteY;
+    uint32_t depositsTaken;
+    bool operator==(const MapLook& o) const {
+        return screenPixels == o.screenPixels && planet == o.planet && terrain == o.terrain && siteX == o.siteX &&
+               siteY == o.siteY && depositsTaken == o.depositsTaken;
+    }
+};
+MapLook mapShown{};
 
 struct LegendEntry {
     uint8_t mineral;
@@ -242,7 +259,31 @@ void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
     printLabels(screen, kReadoutLabels, static_cast<int>(std::size(kReadoutLabels)));
 }
 
+uint64_t terrainChecksum(const TerrainMap& map) {
+    static_assert(sizeof map.cells % 8 == 0, "the cells come in whole words");
+    // Each word weighted by its place, so that cells moved about change the sum.
+    uint64_t sum = 0;
+    for (size_t i = 0; i < sizeof map.cells / 8; i++) {
+        uint64_t word;
+        memcpy(&word, map.cells + 8 * i, 8);
+        sum += word * (2 * i + 1);
+    }
+    return sum;
+}
+
+bool surfaceMapStands(const SDL_Surface* screen) {
+    return screen == SDL_GetVideoSurface() && screenAreaKept(mapWatch) && mapShown.screenPixels == screen->pixels;
+}
+
+void keepSurfaceMapAsDrawn() {
+    if (mapWatch.watching) keptScreenArea(&mapWatch);
+}
+
 void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
+    const MapLook look{screen->pixels, planet, terrainChecksum(gameWindow.orbitTerrain), gameWindow.landingSiteX,
+                       gameWindow.landingSiteY, gameWindow.depositsTaken};
+    if (surfaceMapStands(screen) && look == mapShown) return;
+    gameWindow.mapDraws++;
     uint32_t ramp[kBankEntries];
     planetColourRamp(planet->hydrosphere, ramp);
     SDL_LockSurface(screen);
@@ -271,4 +312,7 @@ void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
         markMapCell(screen, leftColumn, wrapInto(row, kMapRows));
         markMapCell(screen, rightColumn, wrapInto(row, kMapRows));
     }
+    if (!mapWatch.watching) watchScreenArea(&mapWatch, kMapLeft, kMapTop, kMapColumns, kMapRows);
+    keptScreenArea(&mapWatch);
+    mapShown = look;
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "core/data_file.h"
 #include "core/random.h"
 #include "planet/game_window.h"
 #include "planet/rover.h"
@@ -32,6 +34,9 @@ void respawnFlame(int k) {
         gameWindow.flameDrift[k] = 0;
     }
 }
+
+ScreenWatch readoutWatch;      // whether the window still shows the readout as last drawn
+char readoutShown[200] = "";  // its four figures then
 
 void drawFlame(SDL_Surface* screen, int k) {
     // The alpha wraps as an 8-bit value, so the oldest lines flare up again.
@@ -78,25 +83,34 @@ void formatRoverCargoSpace(char* out, size_t size, float roverFree) {
 }
 
 void drawSiteReadout(SDL_Surface* screen) {
-    char text[40];
-    formatMapCoordinates(text, sizeof text, gameWindow.scanSiteX, gameWindow.scanSiteY);
+    char scan[40], site[40], fuel[40], space[40];
+    formatMapCoordinates(scan, sizeof scan, gameWindow.scanSiteX, gameWindow.scanSiteY);
+    formatMapCoordinates(site, sizeof site, gameWindow.landingSiteX, gameWindow.landingSiteY);
+    snprintf(fuel, sizeof fuel, "%.2f%%", gameWindow.gameShip->roverFuel);
+    formatRoverCargoSpace(space, sizeof space, gameWindow.gameShip->roverFree);
+    // The same four figures still standing on the window are left as they are.
+    char shown[sizeof scan * 4 + 32];
+    snprintf(shown, sizeof shown, "%p|%s|%s|%s|%s", screen->pixels, scan, site, fuel, space);
+    if (screen == SDL_GetVideoSurface() && screenAreaKept(readoutWatch) && strcmp(shown, readoutShown) == 0) return;
+
     boxRGBA(screen, 425, 340, 495, 350, 0, 0, 0, 255);
     markScreenDrawn(screen, 425, 340, 71, 11);
-    PrintAt(screen, 425, 340, "%s", text);
+    PrintAt(screen, 425, 340, "%s", scan);
 
-    formatMapCoordinates(text, sizeof text, gameWindow.landingSiteX, gameWindow.landingSiteY);
     boxRGBA(screen, 425, 370, 495, 380, 0, 0, 0, 255);
     markScreenDrawn(screen, 425, 370, 71, 11);
-    PrintAt(screen, 425, 370, "%s", text);
+    PrintAt(screen, 425, 370, "%s", site);
 
     boxRGBA(screen, 370, 400, 425, 410, 0, 0, 0, 255);
     markScreenDrawn(screen, 370, 400, 56, 11);
-    PrintAt(screen, 375, 400, "%.2f%%", gameWindow.gameShip->roverFuel);
+    PrintAt(screen, 375, 400, "%s", fuel);
 
-    formatRoverCargoSpace(text, sizeof text, gameWindow.gameShip->roverFree);
     boxRGBA(screen, 385, 430, 440, 440, 0, 0, 0, 255);
     markScreenDrawn(screen, 385, 430, 56, 11);
-    PrintAt(screen, 390, 430, "%s", text);
+    PrintAt(screen, 390, 430, "%s", space);
+    if (!readoutWatch.watching) watchScreenArea(&readoutWatch, 370, 340, 126, 101);
+    keptScreenArea(&readoutWatch);
+    copyText(readoutShown, sizeof readoutShown, shown);
 }
 
 void startLander(int altitude) {
