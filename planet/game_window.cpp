@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/data_file.h"
 #include "core/text_log.h"
 #include "galaxy/minerals.h"
 #include "galaxy/planet_colour.h"
@@ -48,6 +49,21 @@ struct MapLook {
     }
 };
 MapLook mapShown{};
+
+ScreenWatch globeWatch;  // whether the window still shows the orbit's globe as last drawn
+
+// What the orbit's globe showed when last drawn: the terrain, its colours, the turn.
+struct GlobeLook {
+    const void* screenPixels;
+    uint64_t terrain;
+    int shift;  // map columns turned, the only use renderGlobe makes of the rotation
+    char scheme[100];
+    bool operator==(const GlobeLook& o) const {
+        return screenPixels == o.screenPixels && terrain == o.terrain && shift == o.shift &&
+               strcmp(scheme, o.scheme) == 0;
+    }
+};
+GlobeLook globeShown{};
 
 struct LegendEntry {
     uint8_t mineral;
@@ -225,12 +241,21 @@ SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme
 }
 
 void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
-    SDL_Surface* globe = renderGlobe(&gameWindow.orbitTerrain, gameWindow.globeRotation, scheme);
-    SDL_Rect place{kGlobeLeft, kGlobeTop, 0, 0};
-    SDL_BlitSurface(globe, nullptr, screen, &place);
-    markScreenBlit(screen, place);
+    // The globe turns half a map column a frame, so every other frame shows what the last one did.
+    GlobeLook look{screen->pixels, terrainChecksum(gameWindow.orbitTerrain), gameWindow.globeRotation * 180 / 360, ""};
+    copyText(look.scheme, sizeof look.scheme, scheme ? scheme : "");
+    const bool stands = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch) && look == globeShown;
+    if (!stands) {
+        SDL_Surface* globe = renderGlobe(&gameWindow.orbitTerrain, gameWindow.globeRotation, scheme);
+        SDL_Rect place{kGlobeLeft, kGlobeTop, 0, 0};
+        SDL_BlitSurface(globe, nullptr, screen, &place);
+        markScreenBlit(screen, place);
+        SDL_FreeSurface(globe);
+        if (!globeWatch.watching) watchScreenArea(&globeWatch, kGlobeLeft, kGlobeTop, kGlobeSize, kGlobeSize);
+        keptScreenArea(&globeWatch);
+        globeShown = look;
+    }
     gameWindow.globeRotation = (gameWindow.globeRotation + 1) % 360;
-    SDL_FreeSurface(globe);
 }
 
 void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {

@@ -70,6 +70,13 @@ void buildGlobeFrames() {
         // Opaque, so each frame also wipes the trail of the last scan sweep.
         statusFrames[k] = turnedPicture(globe, 340, 0.5, SMOOTHING_ON, Black::Opaque);
         SDL_FreeSurface(globe);
+        // In the window's own format, as each blit would convert it pixel by pixel.
+        if (statusFrames[k] && SDL_GetVideoSurface()) {
+            if (SDL_Surface* converted = SDL_DisplayFormat(statusFrames[k])) {
+                SDL_FreeSurface(statusFrames[k]);
+                statusFrames[k] = converted;
+            }
+        }
     }
 }
 
