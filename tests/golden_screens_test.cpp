@@ -3,7 +3,9 @@
 // overlay. Each stage of the journey folds every presented screen of its frames, and
 // both logs as they stand at its end, into one hash; tests/golden_screens.txt holds
 // the expected hashes. A change that moves one pixel of one frame, or reorders a log
-// line, names the stage it happened in.
+// line, names the stage it happened in. Every frame is also watched through the
+// present hook: at most one present, never a main view darker than the frame's
+// own, and the window built from the presented rectangles alone equals the screen.
 //
 // After a change that alters the screens on purpose (a new font, new art), rewrite
 // the hashes and look at the screenshots of build-check/screenshots/golden-*.bmp:
