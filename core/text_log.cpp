@@ -89,9 +89,8 @@ bool mendOverlay(const SDL_Surface* overlay, SDL_Surface* image) {
     }
     if (!overlayWatch.touched) return true;
     const SDL_Rect box = overlayWatch.touchedBox;
-    SDL_Rect from{static_cast<Sint16>(box.x - kOverlayX), static_cast<Sint16>(box.y - kOverlayY), box.w, box.h};
-    SDL_Rect to{box.x, box.y, 0, 0};
-    SDL_BlitSurface(image, &from, consoleScreen, &to);
+    const SDL_Rect from{static_cast<Sint16>(box.x - kOverlayX), static_cast<Sint16>(box.y - kOverlayY), box.w, box.h};
+    copySurfaceRect(image, from, consoleScreen, box.x, box.y);
     overlayPut(overlay, box);
     return true;
 }

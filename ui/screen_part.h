@@ -30,3 +30,5 @@ void endScreenPart(ScreenPart* part);
 // source lies inside the target: SDL 1.2's own copy loop is several times slower.
 // The caller marks the window's rectangle, as a view or as an overlay.
 void copySurface(SDL_Surface* source, SDL_Surface* target, int x, int y);
+// The same for the rectangle `from` of the source (inside it), to (x, y) of the target.
+void copySurfaceRect(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target, int x, int y);
