@@ -95,7 +95,6 @@ void enterFullScreen() {
     }
     game.screen = screen;
     game.fullScreen = 1;
-    SDL_Flip(game.screen);
     setDebugConsoleScreen(game.screen, game.fullScreen);
     redrawAfterOverlay();
 }

@@ -21,6 +21,7 @@
 #include "ui/cargo_window.h"
 #include "ui/command_window.h"
 #include "ui/frames.h"
+#include "ui/screen_updates.h"
 
 FPSmanager frameLimiter;
 char analysisLines[4][100];
@@ -286,14 +287,6 @@ void onSurfaceStep() {
     }
 }
 
-void presentScreen() {
-    if (game.fullScreen == 1) {
-        SDL_Flip(game.screen);
-    } else {
-        SDL_UpdateRect(game.screen, 0, 0, 0, 0);
-    }
-}
-
 }  // namespace
 
 void setUpOrbit(Planet* planet) {
@@ -400,6 +393,8 @@ void runFrame() {
 }
 
 void runFrameWork() {
+    // What the frame draws, the logs' lines included, is shown by its one present at the end.
+    holdLogPresents();
     SDL_Event event;
     if (pollInputEvent(&event)) dispatchEvent(event);
 
@@ -429,29 +424,26 @@ void runFrameWork() {
 
     if (game.frameRateShown == 1) drawFrameRate();
 
-    // An open console would present itself and then the frame again; the frame's
-    // own present below shows it.
     if (game.debugConsole.visible) {
         if (game.upHeld) scrollBack();
         if (game.downHeld) scrollForward();
-        holdLogPresents();
         drawDebugConsole();
-        dropHeldPresents();
     } else if (game.messageLog.visible) {
         if (game.upHeld) scrollBack();
         if (game.downHeld) scrollForward();
-        holdLogPresents();
         drawMessageLog();
-        dropHeldPresents();
     } else if (game.maneuvering == 1) {
         applyHelm();
     }
 
-    presentScreen();
+    dropHeldPresents();
+    presentDrawnScreen(game.screen, game.fullScreen);
     game.framesCounted += 1;
 }
 
 void redrawAll() {
+    // The strip's present would show the views still black; whoever called presents.
+    holdLogPresents();
     drawScreenFrames(game.screen);
     drawCommandWindow(game.screen);
     drawMessageLog();
@@ -477,6 +469,7 @@ void redrawAll() {
     default:
         break;
     }
+    dropHeldPresents();
 }
 
 int32_t drawOpenWindow() {
@@ -499,20 +492,19 @@ int32_t drawOpenWindow() {
 }
 
 // The whole screen is rebuilt, not only the frames: the command window and the
-// orbit's legends are not drawn again by the following frames.
+// orbit's legends are not drawn again by the following frames. The frame's own
+// present shows it. Full screen draws it twice, as when each draw went into one
+// of two buffers, so the strip's copies in the debug console stay as they were.
 void redrawAfterOverlay() {
     redrawAll();
-    if (game.fullScreen == 1) {
-        SDL_Flip(game.screen);
-        redrawAll();
-        SDL_Flip(game.screen);
-    }
+    if (game.fullScreen == 1) redrawAll();
 }
 
 void drawFrameRate() {
     const uint32_t elapsed = SDL_GetTicks() - game.frameRateTicks;
     if (elapsed <= 1000) return;
     boxRGBA(game.screen, 755, 580, 796, 595, 0, 0, 0, 255);
+    markScreenDrawn(game.screen, 755, 580, 42, 16);
     PrintAt(game.screen, 755, 580, "%.2f", game.framesCounted / (elapsed / 1000.0));
     game.frameRateTicks = SDL_GetTicks();
     game.framesCounted = 0;

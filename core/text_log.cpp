@@ -9,6 +9,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -28,22 +29,15 @@ int32_t consoleScroll = 0;            // lines back from the newest, shared by b
 SDL_Surface* consoleScreen = nullptr; // the window surface both logs draw onto
 int32_t consoleFullScreen = 0;        // 1: present with SDL_Flip
 FontSet* uiFonts = nullptr;             // the shared fonts, kept from either init
-bool presentsHeld = false;             // log presents wait for releaseLogPresents
+int presentsHeld = 0;                  // holds not yet released: log presents wait while above 0
 bool presentOwed = false;              // a log drew while presents were held
 bool flipOwed = false;                 // ... and it was the debug console presenting with SDL_Flip
-
-void presentNow(bool flip) {
-    if (flip)
-        SDL_Flip(consoleScreen);
-    else
-        SDL_UpdateRect(consoleScreen, 0, 0, 0, 0);
-}
 
 // Presents the screen (flip: with SDL_Flip), or owes the present to the release
 // while presents are held.
 void presentLog(bool flip) {
-    if (!presentsHeld) {
-        presentNow(flip);
+    if (presentsHeld == 0) {
+        presentWholeScreen(consoleScreen, flip);
         return;
     }
     presentOwed = true;
@@ -68,7 +62,39 @@ OverlayText messageOverlayText;         // what messageOverlay shows
 SDL_Surface* messageOverlay = nullptr;  // the expanded message log, kept between draws
 SDL_Surface* consoleWide = nullptr;     // consoleSurface widened to 32 bits
 bool consoleWideCurrent = false;        // consoleWide shows what consoleSurface shows
+ScreenWatch overlayWatch;               // whether the screen still shows the overlay last put there
+const SDL_Surface* overlayOnScreen = nullptr;  // which overlay that was: consoleSurface or messageOverlay
+const void* overlayScreenPixels = nullptr;     // ... on which screen's pixels
 
+// The overlay has just been put on the screen, in `box` of it.
+void overlayPut(const SDL_Surface* overlay, const SDL_Rect& box) {
+    markOverlayDrawn(consoleScreen, box.x, box.y, box.w, box.h);
+    if (!overlayWatch.watching) {
+        overlayWatch.overlay = true;
+        watchScreenArea(&overlayWatch, kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight);
+    }
+    keptScreenArea(&overlayWatch);
+    overlayOnScreen = overlay;
+    overlayScreenPixels = consoleScreen->pixels;
+}
+
+constexpr SDL_Rect kOverlayBox{kOverlayX, kOverlayY, kOverlayWidth, kOverlayHeight};
+
+// An unchanged overlay that something drew into since: only that part is copied
+// again from `image`, the overlay as last shown at 32 bits. False when the whole
+// overlay must be put there.
+bool mendOverlay(const SDL_Surface* overlay, SDL_Surface* image) {
+    if (!image || !overlayWatch.watching || overlayOnScreen != overlay ||
+        overlayScreenPixels != consoleScreen->pixels) {
+        return false;
+    }
+    if (!overlayWatch.touched) return true;
+    const SDL_Rect box = overlayWatch.touchedBox;
+    const SDL_Rect from{static_cast<Sint16>(box.x - kOverlayX), static_cast<Sint16>(box.y - kOverlayY), box.w, box.h};
+    copySurfaceRect(image, from, consoleScreen, box.x, box.y);
+    overlayPut(overlay, box);
+    return true;
+}
 void clearLog(TextLog* log) {
     for (auto& line : log->lines) line[0] = 0;
     log->nextLine = 0;
@@ -195,8 +221,11 @@ void drawMessageOverlay() {
         SDL_FillRect(messageOverlay, nullptr, 0);
         drawFadeFrame(messageOverlay, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 0, kOverlayMargin);
         printOverlay(messageOverlay, messageLog);
+    } else if (mendOverlay(messageOverlay, messageOverlay)) {
+        return;
     }
     copySurface(messageOverlay, consoleScreen, kOverlayX, kOverlayY);
+    overlayPut(messageOverlay, kOverlayBox);
     presentLog(false);
 }
 
@@ -283,7 +312,9 @@ void drawDebugConsole() {
         drawFadeFrame(surface, 0, 0, kOverlayWidth, kOverlayHeight, 255, 255, 255, kOverlayMargin);
         printOverlay(surface, debugLog);
     }
+    if (!redrawn && consoleWideCurrent && mendOverlay(surface, consoleWide)) return;
     showConsole(surface, redrawn);
+    overlayPut(surface, kOverlayBox);
     presentLog(consoleFullScreen == 1);
 }
 
@@ -322,21 +353,23 @@ void drawMessageLog() {
                uiFonts->heights[Font12White], Font10White, true);
     SelectFont(uiFonts->fonts[Font12White]);
     blitAt(surface, kStripX, kStripY);
+    markScreenDrawn(consoleScreen, kStripX, kStripY, kStripWidth, kStripHeight);
     presentLog(false);
     SDL_FreeSurface(surface);
 }
 
-void holdLogPresents() { presentsHeld = true; }
+void holdLogPresents() { presentsHeld++; }
 
 void releaseLogPresents() {
-    presentsHeld = false;
-    if (presentOwed && consoleScreen) presentNow(flipOwed);
+    if (presentsHeld > 0) presentsHeld--;
+    if (presentsHeld > 0) return;
+    if (presentOwed && consoleScreen) presentWholeScreen(consoleScreen, flipOwed);
     presentOwed = flipOwed = false;
 }
 
 void dropHeldPresents() {
-    presentsHeld = false;
-    presentOwed = flipOwed = false;
+    if (presentsHeld > 0) presentsHeld--;
+    if (presentsHeld == 0) presentOwed = flipOwed = false;
 }
 
 void scrollBack() {

@@ -49,11 +49,12 @@ void collapseMessageLog();
 void drawMessageLog();
 
 // While held, both logs go on storing and drawing their lines but leave the
-// screen unpresented; the release presents it once, if anything was drawn
-// meanwhile. For a burst of lines inside one frame, such as a system's planets.
+// screen unpresented; the last release presents it once, if anything was drawn
+// meanwhile. Holds nest: the frame loop holds for the whole frame, and a burst of
+// lines inside it (a system's planets) holds again without presenting early.
 void holdLogPresents();
 void releaseLogPresents();
-// Ends a hold without presenting, for a caller that presents the whole screen next.
+// Ends a hold without presenting, for a caller that presents the screen next.
 void dropHeldPresents();
 
 // One scroll position shared by both overlays, 0..kMaxConsoleScroll lines back.

@@ -3,8 +3,10 @@
 #include <SDL_gfxPrimitives.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
+#include "core/data_file.h"
 #include "core/text_log.h"
 #include "galaxy/minerals.h"
 #include "galaxy/planet_colour.h"
@@ -12,6 +14,7 @@
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_updates.h"
 
 GameWindowState gameWindow;
 
@@ -30,6 +33,37 @@ constexpr float kLegendStep = 1.4166666f;  // 255 / 180 elevations per line
 constexpr uint8_t kMarkRed = 0, kMarkGreen = 0, kMarkBlue = 255, kMarkAlpha = 90;
 constexpr int kBoxLeft = 14, kBoxRight = 14;  // box columns relative to the site
 constexpr int kBoxTop = 9, kBoxBottom = 10;   // box rows relative to the site
+
+ScreenWatch mapWatch;  // whether the window still shows the map as last drawn
+
+// What the map showed when last drawn.
+struct MapLook {
+    const void* screenPixels;
+    const Planet* planet;
+    uint64_t terrain;
+    int32_t siteX, siteY;
+    uint32_t depositsTaken;
+    bool operator==(const MapLook& o) const {
+        return screenPixels == o.screenPixels && planet == o.planet && terrain == o.terrain && siteX == o.siteX &&
+               siteY == o.siteY && depositsTaken == o.depositsTaken;
+    }
+};
+MapLook mapShown{};
+
+ScreenWatch globeWatch;  // whether the window still shows the orbit's globe as last drawn
+
+// What the orbit's globe showed when last drawn: the terrain, its colours, the turn.
+struct GlobeLook {
+    const void* screenPixels;
+    uint64_t terrain;
+    int shift;  // map columns turned, the only use renderGlobe makes of the rotation
+    char scheme[100];
+    bool operator==(const GlobeLook& o) const {
+        return screenPixels == o.screenPixels && terrain == o.terrain && shift == o.shift &&
+               strcmp(scheme, o.scheme) == 0;
+    }
+};
+GlobeLook globeShown{};
 
 struct LegendEntry {
     uint8_t mineral;
@@ -151,6 +185,8 @@ void initGameWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship) {
 void enterOrbit(SDL_Surface* screen, Planet* planet) {
     boxRGBA(screen, 5, 5, 505, 505, 0, 0, 0, 255);
     boxRGBA(screen, 515, 5, 795, 250, 0, 0, 0, 255);
+    markScreenDrawn(screen, 5, 5, 501, 501);
+    markScreenDrawn(screen, 515, 5, 281, 246);
     generateTerrain(&gameWindow.orbitTerrain, planet->seed);
     smoothTerrain(&gameWindow.orbitTerrain);
     gameWindow.globeRotation = 0;
@@ -189,15 +225,26 @@ SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme
 }
 
 void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
-    SDL_Surface* globe = renderGlobe(&gameWindow.orbitTerrain, gameWindow.globeRotation, scheme);
-    SDL_Rect place{kGlobeLeft, kGlobeTop, 0, 0};
-    SDL_BlitSurface(globe, nullptr, screen, &place);
+    // The globe turns half a map column a frame, so every other frame shows what the last one did.
+    GlobeLook look{screen->pixels, terrainChecksum(gameWindow.orbitTerrain), gameWindow.globeRotation * 180 / 360, ""};
+    copyText(look.scheme, sizeof look.scheme, scheme ? scheme : "");
+    const bool stands = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch) && look == globeShown;
+    if (!stands) {
+        SDL_Surface* globe = renderGlobe(&gameWindow.orbitTerrain, gameWindow.globeRotation, scheme);
+        SDL_Rect place{kGlobeLeft, kGlobeTop, 0, 0};
+        SDL_BlitSurface(globe, nullptr, screen, &place);
+        markScreenBlit(screen, place);
+        SDL_FreeSurface(globe);
+        if (!globeWatch.watching) watchScreenArea(&globeWatch, kGlobeLeft, kGlobeTop, kGlobeSize, kGlobeSize);
+        keptScreenArea(&globeWatch);
+        globeShown = look;
+    }
     gameWindow.globeRotation = (gameWindow.globeRotation + 1) % 360;
-    SDL_FreeSurface(globe);
 }
 
 void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
     drawGlowFrame(screen, 10, 10, 500, 300, 128, 255, 128, 5);
+    markScreenDrawn(screen, 5, 5, 501, 301);  // the frame glows five lines to either side
 
     float elevation = 0.0f;
     for (int i = 0; i < kLegendLines; i++) {
@@ -221,7 +268,31 @@ void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
     printLabels(screen, kReadoutLabels, static_cast<int>(std::size(kReadoutLabels)));
 }
 
+uint64_t terrainChecksum(const TerrainMap& map) {
+    static_assert(sizeof map.cells % 8 == 0, "the cells come in whole words");
+    // Each word weighted by its place, so that cells moved about change the sum.
+    uint64_t sum = 0;
+    for (size_t i = 0; i < sizeof map.cells / 8; i++) {
+        uint64_t word;
+        memcpy(&word, map.cells + 8 * i, 8);
+        sum += word * (2 * i + 1);
+    }
+    return sum;
+}
+
+bool surfaceMapStands(const SDL_Surface* screen) {
+    return screen == SDL_GetVideoSurface() && screenAreaKept(mapWatch) && mapShown.screenPixels == screen->pixels;
+}
+
+void keepSurfaceMapAsDrawn() {
+    if (mapWatch.watching) keptScreenArea(&mapWatch);
+}
+
 void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
+    const MapLook look{screen->pixels, planet, terrainChecksum(gameWindow.orbitTerrain), gameWindow.landingSiteX,
+                       gameWindow.landingSiteY, gameWindow.depositsTaken};
+    if (surfaceMapStands(screen) && look == mapShown) return;
+    gameWindow.mapDraws++;
     uint32_t ramp[kBankEntries];
     planetColourRamp(planet->hydrosphere, ramp);
     SDL_LockSurface(screen);
@@ -230,6 +301,7 @@ void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
         for (int x = 0; x < kMapColumns; x++) row[x] = ramp[gameWindow.orbitTerrain.at(x, y)];
     }
     SDL_UnlockSurface(screen);
+    markScreenDrawn(screen, kMapLeft, kMapTop, kMapColumns, kMapRows);
 
     const int siteX = gameWindow.landingSiteX, siteY = gameWindow.landingSiteY;
     hlineRGBA(screen, kMapLeft, kMapLeft + kMapColumns - 1, static_cast<int16_t>(kMapTop + siteY), kMarkRed,
@@ -249,4 +321,7 @@ void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
         markMapCell(screen, leftColumn, wrapInto(row, kMapRows));
         markMapCell(screen, rightColumn, wrapInto(row, kMapRows));
     }
+    if (!mapWatch.watching) watchScreenArea(&mapWatch, kMapLeft, kMapTop, kMapColumns, kMapRows);
+    keptScreenArea(&mapWatch);
+    mapShown = look;
 }

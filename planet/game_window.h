@@ -26,6 +26,8 @@ struct GameWindowState {
     int32_t roverX, roverY;              // tenths of a map cell, 0..3590 and 0..1790
     uint8_t landerAltitude;
     int8_t flameLife[6], flameOffset[6], flameDrift[6];
+    uint32_t depositsTaken;       // collections so far: a deposit's look changed
+    uint32_t mapDraws;            // times drawSurfaceMap drew the map
 };
 
 extern GameWindowState gameWindow;
@@ -45,4 +47,12 @@ void drawOrbitGlobe(SDL_Surface* screen, const char* scheme);
 void drawSurfacePanel(SDL_Surface* screen, Planet* planet);
 // On orbit entry, redraws, a moved landing site, every frame on the surface: the
 // map at (25, 20) with the cross-hair and the box around the landing site.
+// An unchanged map (same planet, terrain, site and deposits) left standing on
+// the window is not drawn again.
 void drawSurfaceMap(SDL_Surface* screen, Planet* planet);
+// Whether the window still shows the map as drawSurfaceMap last drew it.
+bool surfaceMapStands(const SDL_Surface* screen);
+// What was just drawn over the map (its deposit markers) is part of its picture.
+void keepSurfaceMapAsDrawn();
+// A sum of every cell, so that a view can tell the terrain is the one it drew.
+uint64_t terrainChecksum(const TerrainMap& map);

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "core/data_file.h"
 #include "core/random.h"
 #include "planet/game_window.h"
 #include "planet/rover.h"
 #include "ship/player_ship.h"
 #include "ui/bfont.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -32,10 +35,14 @@ void respawnFlame(int k) {
     }
 }
 
+ScreenWatch readoutWatch;      // whether the window still shows the readout as last drawn
+char readoutShown[200] = "";  // its four figures then
+
 void drawFlame(SDL_Surface* screen, int k) {
     // The alpha wraps as an 8-bit value, so the oldest lines flare up again.
     const uint8_t alpha = static_cast<uint8_t>(255 - 25 * gameWindow.flameLife[k]);
     vlineRGBA(screen, static_cast<Sint16>(kFlameX + gameWindow.flameOffset[k]), 380, 405, 128, 128, 255, alpha);
+    markScreenDrawn(screen, kFlameX + gameWindow.flameOffset[k], 380, 1, 26);
 }
 
 }  // namespace
@@ -80,21 +87,34 @@ void formatRoverCargoSpace(char* out, size_t size, float roverFree) {
 }
 
 void drawSiteReadout(SDL_Surface* screen) {
-    char text[40];
-    formatMapCoordinates(text, sizeof text, gameWindow.scanSiteX, gameWindow.scanSiteY);
-    boxRGBA(screen, 425, 340, 495, 350, 0, 0, 0, 255);
-    PrintAt(screen, 425, 340, "%s", text);
+    char scan[40], site[40], fuel[40], space[40];
+    formatMapCoordinates(scan, sizeof scan, gameWindow.scanSiteX, gameWindow.scanSiteY);
+    formatMapCoordinates(site, sizeof site, gameWindow.landingSiteX, gameWindow.landingSiteY);
+    snprintf(fuel, sizeof fuel, "%.2f%%", gameWindow.gameShip->roverFuel);
+    formatRoverCargoSpace(space, sizeof space, gameWindow.gameShip->roverFree);
+    // The same four figures still standing on the window are left as they are.
+    char shown[sizeof scan * 4 + 32];
+    snprintf(shown, sizeof shown, "%p|%s|%s|%s|%s", screen->pixels, scan, site, fuel, space);
+    if (screen == SDL_GetVideoSurface() && screenAreaKept(readoutWatch) && strcmp(shown, readoutShown) == 0) return;
 
-    formatMapCoordinates(text, sizeof text, gameWindow.landingSiteX, gameWindow.landingSiteY);
+    boxRGBA(screen, 425, 340, 495, 350, 0, 0, 0, 255);
+    markScreenDrawn(screen, 425, 340, 71, 11);
+    PrintAt(screen, 425, 340, "%s", scan);
+
     boxRGBA(screen, 425, 370, 495, 380, 0, 0, 0, 255);
-    PrintAt(screen, 425, 370, "%s", text);
+    markScreenDrawn(screen, 425, 370, 71, 11);
+    PrintAt(screen, 425, 370, "%s", site);
 
     boxRGBA(screen, 370, 400, 425, 410, 0, 0, 0, 255);
-    PrintAt(screen, 375, 400, "%.2f%%", gameWindow.gameShip->roverFuel);
+    markScreenDrawn(screen, 370, 400, 56, 11);
+    PrintAt(screen, 375, 400, "%s", fuel);
 
-    formatRoverCargoSpace(text, sizeof text, gameWindow.gameShip->roverFree);
     boxRGBA(screen, 385, 430, 440, 440, 0, 0, 0, 255);
-    PrintAt(screen, 390, 430, "%s", text);
+    markScreenDrawn(screen, 385, 430, 56, 11);
+    PrintAt(screen, 390, 430, "%s", space);
+    if (!readoutWatch.watching) watchScreenArea(&readoutWatch, 370, 340, 126, 101);
+    keptScreenArea(&readoutWatch);
+    copyText(readoutShown, sizeof readoutShown, shown);
 }
 
 void startLander(int altitude) {

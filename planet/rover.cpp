@@ -9,6 +9,7 @@
 #include "planet/game_window.h"
 #include "ship/player_ship.h"
 #include "ui/pictures.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -27,6 +28,35 @@ void drawRoverImage(int roverImageIndex) {
     SDL_Surface* const* rover = gameWindow.viewShipImages->images + kShipImageCount;
     blitTurnedAbout(rover[roverImageIndex], rover[0], gameWindow.roverView, kRoverImageX, kRoverImageY);
 }
+
+ScreenWatch viewWatch;  // whether the window still shows the rover's view as last put there
+
+// What the rover's view and the deposit markers showed when last drawn.
+struct SurfaceLook {
+    const void* screenPixels;
+    const Planet* planet;
+    const MineralDeposit* deposits;
+    uint64_t terrain;
+    int32_t roverX, roverY, altitude, roverImageIndex;
+    uint32_t depositsTaken;
+    bool operator==(const SurfaceLook& o) const {
+        return screenPixels == o.screenPixels && planet == o.planet && deposits == o.deposits &&
+               terrain == o.terrain && roverX == o.roverX && roverY == o.roverY && altitude == o.altitude &&
+               roverImageIndex == o.roverImageIndex && depositsTaken == o.depositsTaken;
+    }
+};
+SurfaceLook viewShown{};
+
+struct MarkersLook {
+    const void* screenPixels;
+    const MineralDeposit* deposits;
+    uint32_t depositsTaken, mapDraws;
+    bool operator==(const MarkersLook& o) const {
+        return screenPixels == o.screenPixels && deposits == o.deposits && depositsTaken == o.depositsTaken &&
+               mapDraws == o.mapDraws;
+    }
+};
+MarkersLook markersShown{};
 
 int wrapInto(int value, int count) {
     if (value < 0) return value + count;
@@ -74,6 +104,7 @@ float collectDeposit(MineralDeposit* deposit, PlayerShip* ship) {
         deposit->amount -= taken;
         ship->roverFree = 0;
     }
+    gameWindow.depositsTaken++;
     char message[kLogLineLength];
     snprintf(message, sizeof message, "Collected %.2fcu of %s", taken, mineralName(deposit->mineral));
     logMessage(message);
@@ -85,9 +116,6 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
     // Without its picture (memory ran out when it was made) the rover still
     // drives and collects; only the view is not drawn.
     SDL_Surface* const view = gameWindow.roverView;
-    // Below the ground the lander is drawn first, so that the terrain veils it by altitude.
-    if (altitude < 255 && view) drawRoverImage(roverImageIndex);
-
     moveRover(moveX, moveY);
     const int roverCellX = gameWindow.roverX / 10;
     const int roverCellY = gameWindow.roverY / 10;
@@ -106,6 +134,13 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
     }
 
     if (!view) return;
+    // The view is drawn again only when the rover moved, a deposit was taken or the site changed.
+    const SurfaceLook look{screen->pixels, planet, deposits, terrainChecksum(gameWindow.orbitTerrain),
+                           gameWindow.roverX, gameWindow.roverY, altitude, roverImageIndex, gameWindow.depositsTaken};
+    if (screen == SDL_GetVideoSurface() && screenAreaKept(viewWatch) && look == viewShown) return;
+
+    // Below the ground the lander is drawn first, so that the terrain veils it by altitude.
+    if (altitude < 255) drawRoverImage(roverImageIndex);
     uint32_t ramp[kBankEntries];
     planetColourRamp(planet->hydrosphere, ramp);
     for (int a = 0; a < kViewColumns; a++) {
@@ -136,12 +171,24 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
     SDL_Rect clip = gameWindow.roverViewClip;
     SDL_Rect place = gameWindow.roverViewPos;
     SDL_BlitSurface(gameWindow.roverView, &clip, screen, &place);
+    markScreenBlit(screen, place);
+    if (!viewWatch.watching) watchScreenArea(&viewWatch, place.x, place.y, place.w, place.h);
+    keptScreenArea(&viewWatch);
+    viewShown = look;
 }
 
 void drawDepositMarkers(SDL_Surface* screen, MineralDeposit* deposits) {
+    // Markers standing on a map that was not drawn again since stay as they are.
+    const MarkersLook look{screen->pixels, deposits, gameWindow.depositsTaken, gameWindow.mapDraws};
+    const bool mapStands = surfaceMapStands(screen);
+    if (mapStands && look == markersShown) return;
     for (MineralDeposit* d = deposits; d; d = d->next) {
         if (d->amount == 0) continue;
         filledCircleColor(screen, static_cast<Sint16>(25 + d->longitude), static_cast<Sint16>(20 + d->latitude), 1,
                           mineralColour(d->mineral, 255));
+        markScreenDrawn(screen, 24 + d->longitude, 19 + d->latitude, 3, 3);
     }
+    // Over a map that stood as drawn, the markers become part of its picture.
+    if (mapStands) keepSurfaceMapAsDrawn();
+    markersShown = look;
 }

@@ -2,7 +2,9 @@
 
 #include <SDL_gfxPrimitives.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +18,7 @@
 #include "ui/frames.h"
 #include "ui/pictures.h"
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -201,6 +204,33 @@ void drawUnchangingLayer(SDL_Surface* target) {
     copySurface(configLayer, target, 0, 0);
 }
 
+ScreenWatch windowWatch;  // whether the window still shows it as last drawn
+
+// What the window showed when last drawn whole: the pointer's marks, the selection,
+// the ship. While it stays so, only a changed close button is drawn again.
+struct ConfigLook {
+    const void* screenPixels;
+    const PlayerShip* ship;
+    const SDL_Surface* layer;
+    int32_t selected;
+    HotSpot* hovers[3 + kMaxHardPoints];
+    bool operator==(const ConfigLook& o) const {
+        return screenPixels == o.screenPixels && ship == o.ship && layer == o.layer && selected == o.selected &&
+               std::equal(std::begin(hovers), std::end(hovers), std::begin(o.hovers));
+    }
+};
+ConfigLook windowShown{};
+Button buttonShown{};
+
+ConfigLook configLook(const SDL_Surface* target) {
+    ConfigLook look{target->pixels, configShip, layerCurrent ? configLayer : nullptr, selectedComponent, {}};
+    look.hovers[0] = engineHover;
+    look.hovers[1] = shieldHover;
+    look.hovers[2] = powerPlantHover;
+    for (int i = 0; i < kMaxHardPoints; i++) look.hovers[3 + i] = mountHover[i];
+    return look;
+}
+
 }  // namespace
 
 void initShipConfigWindow(FontSet* fonts) {
@@ -209,6 +239,7 @@ void initShipConfigWindow(FontSet* fonts) {
     largeShipImagePos.x = kPictureX;
     largeShipImagePos.y = kPictureY;
     layerCurrent = false;
+    windowShown = ConfigLook{};
     // The window opens on the ship itself, with nothing under the pointer.
     selectedComponent = 0;
     engineHover = shieldHover = powerPlantHover = nullptr;
@@ -282,6 +313,23 @@ HotSpot* findHotSpot(HotSpot* list, int x, int y) {
 }
 
 void drawShipConfigWindow(SDL_Surface* target) {
+    const ConfigLook look = configLook(target);
+    if (target == SDL_GetVideoSurface() && screenAreaKept(windowWatch) && look.layer && look == windowShown) {
+        if (!buttonLooksSame(closeButton, buttonShown)) {
+            SDL_Rect box = buttonArea(&closeButton);
+            SDL_SetClipRect(target, &box);
+            SDL_Rect from = box, to = box;
+            SDL_BlitSurface(configLayer, &from, target, &to);
+            buttonShown = closeButton;
+            drawButton(target, &closeButton, uiFonts);
+            SDL_SetClipRect(target, nullptr);
+            markScreenDrawn(target, box.x, box.y, box.w, box.h);
+            keptScreenArea(&windowWatch);
+        }
+        if (takeButtonClick(&closeButton) == 1) game.shipConfigOpen = 0;
+        return;
+    }
+    markScreenDrawn(target);
     drawUnchangingLayer(target);
     if (configShip) {
         for (int id = 1; id < kComponentCount; id++) drawComponentMarks(target, id);
@@ -290,7 +338,11 @@ void drawShipConfigWindow(SDL_Surface* target) {
     selectFont(Font20BoldItalicBlue);
     PrintAt(target, 10, 10, "Ship Configuration");
     selectFont(Font12White);
+    buttonShown = closeButton;
     drawButton(target, &closeButton, uiFonts);
+    if (!windowWatch.watching) watchScreenArea(&windowWatch, 0, 0, target->w, target->h);
+    keptScreenArea(&windowWatch);
+    windowShown = configLook(target);
     if (takeButtonClick(&closeButton) == 1) game.shipConfigOpen = 0;
 }
 

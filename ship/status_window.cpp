@@ -4,10 +4,13 @@
 #include <SDL_rotozoom.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 #include <memory>
 
+#include "core/data_file.h"
 #include "core/random.h"
 #include "core/text_log.h"
 #include "planet/game_window.h"
@@ -18,6 +21,7 @@
 #include "ui/frames.h"
 #include "ui/pictures.h"
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -41,6 +45,8 @@ int32_t shownShield = 0;                       // shield strength the bar shows
 int32_t scanProgress = 0;                      // 0..116 in steps of 4; 0 = no scan running
 int32_t angleDeck[kAngleCount];                // a permutation of 0..359
 ScreenPart pagePart;                           // the status page's rectangle of the screen
+ScreenWatch pageWatch;                         // whether the screen still shows the page as last drawn
+char pageShown[1200] = "";                     // every value the page showed, as text; empty: not drawn
 
 BFont* font(FontIndex index) { return uiFonts->fonts[index]; }
 
@@ -66,6 +72,13 @@ void buildGlobeFrames() {
         // Opaque, so each frame also wipes the trail of the last scan sweep.
         statusFrames[k] = turnedPicture(globe, 340, 0.5, SMOOTHING_ON, Black::Opaque);
         SDL_FreeSurface(globe);
+        // In the window's own format, as each blit would convert it pixel by pixel.
+        if (statusFrames[k] && SDL_GetVideoSurface()) {
+            if (SDL_Surface* converted = SDL_DisplayFormat(statusFrames[k])) {
+                SDL_FreeSurface(statusFrames[k]);
+                statusFrames[k] = converted;
+            }
+        }
     }
 }
 
@@ -163,6 +176,7 @@ void blitAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {
     if (!image) return;
     SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(image, nullptr, target, &place);
+    markScreenBlit(target, place);
 }
 
 void printScanValues(SDL_Surface* screen, int lane, const Planet& planet) {
@@ -225,6 +239,7 @@ void drawPlanetScan(SDL_Surface* screen, int lane, Planet* planet) {
         const int x = scanProgress - k + 605;
         if (x > 600 && x < 705) vlineRGBA(screen, x, 125, 230, 128, 128, 255, 255 - 15 * k);
     }
+    markScreenDrawn(screen, scanProgress + 605 - kSweepLines, 125, kSweepLines + 1, 106);
     scanProgress += kScanStep;
     if (scanProgress >= kScanEnd) {
         printScanValues(screen, lane, *planet);
@@ -243,12 +258,32 @@ const int32_t* getAngleDeck() { return angleDeck; }
 int32_t getShownShield() { return shownShield; }
 
 
+namespace {
+
+// Everything the page shows, so that an unchanged page is left as it stands.
+void describePage(char* out, size_t size, const PlayerShip& ship, const SDL_Surface* screen) {
+    snprintf(out, size, "%p %p %p %p|%s|%s|%s|%d %d %d %d %d %.2f %d %d %d %d %d|%d %d %d %d %d %d %d",
+             static_cast<const void*>(screen), static_cast<const void*>(screen->pixels),
+             static_cast<const void*>(gameWindow.viewShipImages->images[0]), static_cast<const void*>(uiFonts),
+             ship.shipName, ship.shipClass,
+             ship.shipType, ship.engine.engineClass, ship.shield.shieldClass, ship.armorClass, ship.fuel,
+             ship.cargoHolds, static_cast<double>(ship.cargoHolds * 50 - ship.cargoFree), ship.hardPoints,
+             ship.engine.warp, ship.shieldsOnline, ship.weaponsOnline, shownShield, ship.hull, ship.hullMax,
+             ship.armor, ship.armorMax, ship.shield.strength, ship.shield.maxStrength, kPageWidth);
+}
+
+}  // namespace
+
 void drawShipStatus(SDL_Surface* screen) {
     const PlayerShip& ship = *statusShip;
+    followShield(ship.shield.strength);
+    if (!pageWatch.watching) watchScreenArea(&pageWatch, kPanelX, kPanelY, kPageWidth, kPageHeight);
+    char shown[sizeof pageShown];
+    describePage(shown, sizeof shown, ship, screen);
+    if (screenAreaKept(pageWatch) && strcmp(shown, pageShown) == 0) return;
     SDL_Surface* page = beginScreenPart(&pagePart, screen, kPanelX, kPanelY, kPageWidth, kPageHeight);
     if (!page) return;
     printShipLines(page, ship);
-    followShield(ship.shield.strength);
     const StrengthBar bars[] = {
         {220, 225, ship.hull, ship.hull, ship.hullMax, "Hull Integraty", 255, 0, 0},
         {205, 210, ship.armor, ship.armor, ship.armorMax, "Armor Strength", 255, 255, 0},
@@ -258,4 +293,6 @@ void drawShipStatus(SDL_Surface* screen) {
     drawScale(page);
     blitAt(gameWindow.viewShipImages->images[0], page, 200, 60);
     endScreenPart(&pagePart);
+    keptScreenArea(&pageWatch);
+    copyText(pageShown, sizeof pageShown, shown);
 }

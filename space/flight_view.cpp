@@ -10,6 +10,7 @@
 #include "ui/bfont.h"
 #include "ui/pictures.h"
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -20,13 +21,40 @@ constexpr int kShipImageLeft = 225, kShipImageTop = 225;
 constexpr int kCellTextTop = 15;
 constexpr int kPlanetFrameHalf = 25;  // the frame is 51 x 51 around the planet's centre
 
-ScreenPart viewPart;  // the view's rectangle of the target, kept between frames
+ScreenPart viewPart;    // the view's rectangle of the target, kept between frames
+ScreenWatch viewWatch;  // whether the screen still shows the view as last drawn
 
-// A missing picture is simply not drawn.
+// What the view drew last, on black: the next frame erases just that instead of
+// clearing the whole view, and a frame whose drawing would be the same draws nothing.
+struct DrawnView {
+    bool valid = false;
+    std::vector<StreakSpan> streaks;  // the starfield's lines
+    std::vector<SDL_Rect> boxes;      // pictures, planet frames, the ship, the cell line
+    int starSpeedX = 0, starSpeedY = 0, shipImageIndex = 0, galaxyOffsetX = 0, galaxyOffsetY = 0;
+    int systemX = 0, systemY = 0, layout = 0;
+    const StarSystem* system = nullptr;
+    uint32_t starfieldChanges = 0;
+};
+DrawnView drawnView;
+
+bool sameDrawing(const DrawnView& d, int starSpeedX, int starSpeedY, int shipImageIndex, int galaxyOffsetX,
+                 int galaxyOffsetY, int systemX, int systemY, const StarSystem* system, int layout) {
+    return d.starfieldChanges == starfieldChanges() && d.starSpeedX == starSpeedX && d.starSpeedY == starSpeedY && d.shipImageIndex == shipImageIndex &&
+           d.galaxyOffsetX == galaxyOffsetX && d.galaxyOffsetY == galaxyOffsetY && d.layout == layout &&
+           (layout == 0 || (d.systemX == systemX && d.systemY == systemY && d.system == system));
+}
+
+void eraseDrawnView(SDL_Surface* view) {
+    for (const StreakSpan& s : drawnView.streaks) eraseStreakLine(view, s.x1, s.y1, s.x2, s.y2);
+    for (SDL_Rect box : drawnView.boxes) SDL_FillRect(view, &box, 0);
+}
+
+// A missing picture is simply not drawn. Where it landed is kept for the erasing.
 void blitAt(SDL_Surface* image, SDL_Surface* target, int left, int top) {
     if (!image) return;
     SDL_Rect place{static_cast<Sint16>(left), static_cast<Sint16>(top), 0, 0};
     SDL_BlitSurface(image, nullptr, target, &place);
+    drawnView.boxes.push_back(place);
 }
 
 void drawSystemPlanets(SDL_Surface* view, int systemX, int systemY, const StarSystem* system,
@@ -45,10 +73,11 @@ void drawSystemPlanets(SDL_Surface* view, int systemX, int systemY, const StarSy
             blitAt(image, view, static_cast<int>(centreX - image->w / 2),
                    static_cast<int>(centreY - image->h / 2));
         }
-        rectangleRGBA(view, static_cast<Sint16>(centreX - kPlanetFrameHalf),
-                      static_cast<Sint16>(centreY - kPlanetFrameHalf),
-                      static_cast<Sint16>(centreX + kPlanetFrameHalf),
+        const auto frameLeft = static_cast<Sint16>(centreX - kPlanetFrameHalf);
+        const auto frameTop = static_cast<Sint16>(centreY - kPlanetFrameHalf);
+        rectangleRGBA(view, frameLeft, frameTop, static_cast<Sint16>(centreX + kPlanetFrameHalf),
                       static_cast<Sint16>(centreY + kPlanetFrameHalf), 0, 255, 128, 255);
+        drawnView.boxes.push_back(SDL_Rect{frameLeft, frameTop, 2 * kPlanetFrameHalf + 1, 2 * kPlanetFrameHalf + 1});
     }
 }
 
@@ -70,16 +99,45 @@ void drawInterstellarStars(SDL_Surface* view, StarGrid& grid, int galaxyOffsetX,
 void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shipImageIndex,
                     int galaxyOffsetX, int galaxyOffsetY, StarGrid& grid, int systemX, int systemY,
                     StarSystem* system, int layout, const double* sinTable, const double* cosTable) {
-    SDL_Surface* view = beginScreenPart(&viewPart, target, kViewLeft, kViewTop, kViewSize, kViewSize);
+    if (!viewWatch.watching) watchScreenArea(&viewWatch, kViewLeft, kViewTop, kViewSize, kViewSize);
+    // The screen still shows the last drawing, on black, in the same shared pixels.
+    const bool kept = drawnView.valid && screenAreaKept(viewWatch) && viewPart.shared && viewPart.target == target &&
+                      viewPart.targetPixels == target->pixels;
+    // Standing still, the stars do not move and the view would come out the same
+    // (an empty starfield is left to the drawing, which says so in the debug console).
+    if (kept && starSpeedX == 0 && starSpeedY == 0 && starfieldHead() &&
+        sameDrawing(drawnView, starSpeedX, starSpeedY, shipImageIndex, galaxyOffsetX, galaxyOffsetY, systemX, systemY,
+                    system, layout)) {
+        return;
+    }
+    SDL_Surface* view = beginScreenPart(&viewPart, target, kViewLeft, kViewTop, kViewSize, kViewSize, !kept);
     if (!view) return;
-    drawStarfield(view, starSpeedX, starSpeedY);
+    if (kept) eraseDrawnView(view);
+    drawnView.valid = viewPart.shared;
+    drawnView.streaks.clear();
+    drawnView.boxes.clear();
+    drawStarfield(view, starSpeedX, starSpeedY, &drawnView.streaks);
     if (layout == 0) drawInterstellarStars(view, grid, galaxyOffsetX, galaxyOffsetY, starImage);
     else drawSystemPlanets(view, systemX, systemY, system, sinTable, cosTable);
     if (gameWindow.viewShipImages) {
         SDL_Surface* const* images = gameWindow.viewShipImages->images;
-        blitTurnedAbout(images[shipImageIndex], images[0], view, kShipImageLeft, kShipImageTop);
+        drawnView.boxes.push_back(blitTurnedAbout(images[shipImageIndex], images[0], view, kShipImageLeft, kShipImageTop));
     }
     PrintCentred(view, kCellTextTop, "X:%d  Y:%d", galaxyOffsetX / kCellPixels,
                  galaxyOffsetY / kCellPixels);
+    if (SelectedFont()) {
+        drawnView.boxes.push_back(SDL_Rect{0, kCellTextTop, kViewSize, static_cast<Uint16>(SelectedFont()->lineHeight)});
+    }
+    drawnView.starSpeedX = starSpeedX;
+    drawnView.starSpeedY = starSpeedY;
+    drawnView.shipImageIndex = shipImageIndex;
+    drawnView.galaxyOffsetX = galaxyOffsetX;
+    drawnView.galaxyOffsetY = galaxyOffsetY;
+    drawnView.systemX = systemX;
+    drawnView.systemY = systemY;
+    drawnView.system = system;
+    drawnView.layout = layout;
+    drawnView.starfieldChanges = starfieldChanges();
     endScreenPart(&viewPart);
+    keptScreenArea(&viewWatch);
 }

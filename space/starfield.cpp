@@ -12,6 +12,7 @@
 namespace {
 
 BackgroundStar* starList = nullptr;  // head of the list: the newest star
+uint32_t starChanges = 0;            // stars added and removed so far
 
 constexpr int kNearestDepth = 255;   // these stars move twice the ship's speed
 constexpr int kStreakTailAlpha = 50;
@@ -66,6 +67,30 @@ void recycleStar(BackgroundStar* star) {
     addStar(x, y, look.z, look.red, look.green, look.blue);
 }
 
+// The points of a streak from (x1, y1) to (x2, y2) with the alpha of each, in order.
+template <typename Plot>
+void walkStreak(int x1, int y1, int x2, int y2, Plot plot) {
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int stepX = x2 >= x1 ? 1 : -1, stepY = y2 >= y1 ? 1 : -1;
+    const bool alongX = dx >= dy;
+    const int run = alongX ? dx : dy, rise = alongX ? dy : dx;
+    const int alphaStep = run == 0 ? 255 : std::max(255 / run, 1);
+    int x = x1, y = y1, error = run / 2;
+    for (int i = 0; i <= run; i++) {
+        int alpha = i * alphaStep + kStreakTailAlpha;
+        if (alpha > 255 || run == 0) alpha = 255;
+        plot(x, y, alpha);
+        error += rise;
+        if (error >= run) {
+            error -= run;
+            if (alongX) y += stepY;
+            else x += stepX;
+        }
+        if (alongX) x += stepX;
+        else y += stepY;
+    }
+}
+
 }  // namespace
 
 void initStarfield() {
@@ -81,12 +106,14 @@ void initStarfield() {
 }
 
 void addStar(int16_t x, int16_t y, int16_t z, uint8_t red, uint8_t green, uint8_t blue) {
+    starChanges++;
     auto* star = new BackgroundStar{x, y, z, red, green, blue, starList, nullptr};
     if (starList) starList->prev = star;
     starList = star;
 }
 
 void removeStar(BackgroundStar* star) {
+    starChanges++;
     if (star->prev) star->prev->next = star->next;
     else starList = star->next;
     if (star->next) star->next->prev = star->prev;
@@ -95,11 +122,13 @@ void removeStar(BackgroundStar* star) {
 
 BackgroundStar* starfieldHead() { return starList; }
 
+uint32_t starfieldChanges() { return starChanges; }
+
 void clearStarfield() {
     while (starList) removeStar(starList);
 }
 
-void drawStarfield(SDL_Surface* target, int speedX, int speedY) {
+void drawStarfield(SDL_Surface* target, int speedX, int speedY, std::vector<StreakSpan>* drawn) {
     if (!starList) {
         logDebug("nothing in starlist from drawStars");
         return;
@@ -121,6 +150,7 @@ void drawStarfield(SDL_Surface* target, int speedX, int speedY) {
         star->x = static_cast<int16_t>(star->x + dx);
         star->y = static_cast<int16_t>(star->y + dy);
         drawStreakLine(target, fromX, fromY, star->x, star->y, star->red, star->green, star->blue);
+        if (drawn) drawn->push_back({fromX, fromY, star->x, star->y});
         recycleStar(star);
         star = next;
     }
@@ -128,24 +158,20 @@ void drawStarfield(SDL_Surface* target, int speedX, int speedY) {
 
 void drawStreakLine(SDL_Surface* target, int x1, int y1, int x2, int y2,
                     uint8_t red, uint8_t green, uint8_t blue) {
-    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    const int stepX = x2 >= x1 ? 1 : -1, stepY = y2 >= y1 ? 1 : -1;
-    const bool alongX = dx >= dy;
-    const int run = alongX ? dx : dy, rise = alongX ? dy : dx;
-    const int alphaStep = run == 0 ? 255 : std::max(255 / run, 1);
-    int x = x1, y = y1, error = run / 2;
-    for (int i = 0; i <= run; i++) {
-        int alpha = i * alphaStep + kStreakTailAlpha;
-        if (alpha > 255 || run == 0) alpha = 255;
+    walkStreak(x1, y1, x2, y2, [&](int x, int y, int alpha) {
         pixelRGBA(target, static_cast<Sint16>(x), static_cast<Sint16>(y), red, green, blue,
                   static_cast<Uint8>(alpha));
-        error += rise;
-        if (error >= run) {
-            error -= run;
-            if (alongX) y += stepY;
-            else x += stepX;
-        }
-        if (alongX) x += stepX;
-        else y += stepY;
-    }
+    });
+}
+
+// For 32-bit targets, as the flight view is.
+void eraseStreakLine(SDL_Surface* target, int x1, int y1, int x2, int y2) {
+    const SDL_Rect& clip = target->clip_rect;
+    auto* pixels = static_cast<Uint8*>(target->pixels);
+    walkStreak(x1, y1, x2, y2, [&](int x, int y, int) {
+        // The drawing hands pixelRGBA 16-bit coordinates, so they are taken the same way here.
+        const int px = static_cast<Sint16>(x), py = static_cast<Sint16>(y);
+        if (px < clip.x || py < clip.y || px >= clip.x + clip.w || py >= clip.y + clip.h) return;
+        reinterpret_cast<Uint32*>(pixels + py * target->pitch)[px] = 0;
+    });
 }

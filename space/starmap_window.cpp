@@ -15,6 +15,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -48,6 +49,23 @@ std::vector<int> starCells;              // occupied cells of the map being draw
 SDL_Surface* starmapLayer = nullptr;
 const StarGrid* layerGrid = nullptr;     // the grid whose dots the layer shows; null: draw it again
 ScreenPart windowPart;                   // the window's rectangle of the screen
+ScreenWatch windowWatch;                 // whether the window still shows it as last drawn
+
+// What the window showed when last drawn whole. While it stays so, a frame draws
+// again only what pulses (the target marker and the ship's ring) and a changed button.
+struct StarmapLook {
+    const void* screenPixels;
+    const SDL_Surface* layer;
+    const StarGrid* grid;  // the layer is drawn again in place for another grid
+    int scanX, scanRow, targetX, targetRow, shipCellX, shipCellY, topSpeed;
+    bool operator==(const StarmapLook& o) const {
+        return screenPixels == o.screenPixels && layer == o.layer && grid == o.grid && scanX == o.scanX && scanRow == o.scanRow &&
+               targetX == o.targetX && targetRow == o.targetRow && shipCellX == o.shipCellX &&
+               shipCellY == o.shipCellY && topSpeed == o.topSpeed;
+    }
+};
+StarmapLook windowShown{};
+Button buttonShown{};                    // the close button as last drawn
 
 // Rows of 8 bits, high bit leftmost; all data bits 0 so every mask bit is white.
 Uint8 cursorData[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -272,6 +290,7 @@ void initStarmapWindow(FontSet* fonts) {
     targetX = 390;
     targetRow = 280;
     layerGrid = nullptr;
+    windowShown = StarmapLook{};
     starmapPulse = 0;
     starmapPulseRising = 1;
 }
@@ -301,16 +320,66 @@ void moveTargetDown() { targetRow = clampToMap(targetRow + 1); }
 void moveTargetLeft() { targetX = clampToMap(targetX - 1); }
 void moveTargetRight() { targetX = clampToMap(targetX + 1); }
 
+namespace {
+
+// The window's box `box` (window coordinates) drawn again over the layer, with
+// what of the target's course and marker and of the ship's ring lies in it.
+void redrawPulsingBox(SDL_Surface* window, SDL_Surface* layer, SDL_Rect box, int mx, int my, bool onSystem,
+                      int shipX, int shipY, Uint8 alpha) {
+    SDL_Rect clip = box;
+    SDL_SetClipRect(window, &clip);
+    SDL_Rect from = clip, to = clip;
+    SDL_BlitSurface(layer, &from, window, &to);
+    drawTargetMarker(window, mx, my, onSystem, alpha);
+    aacircleRGBA(window, static_cast<Sint16>(shipX), static_cast<Sint16>(shipY), 2, 255, 255, 255, alpha);
+    drawStreakLine(window, shipX, shipY, mx, my, 255, 255, 255);
+    SDL_SetClipRect(window, nullptr);
+    markScreenDrawn(windowPart.target, kWindowLeft + clip.x, kWindowTop + clip.y, clip.w, clip.h);
+}
+
+// Whether only the pulse (and the button) changed since the window was last drawn whole,
+// so that it can be mended in place.
+bool windowStands(const SDL_Surface* target, const StarmapLook& look) {
+    return screenAreaKept(windowWatch) && windowPart.shared && windowPart.target == target &&
+           windowPart.targetPixels == target->pixels && look == windowShown;
+}
+
+}  // namespace
+
 void drawStarmapWindow(SDL_Surface* target, StarGrid& grid, int shipCellX, int shipCellY, int topSpeed) {
     SDL_Surface* layer = layerFor(grid);
     if (!layer) return;
+    const int mx = kMapLeft + targetX, my = kMapTop + targetRow;
+    const int shipX = 110 + shipCellX, shipY = 509 - shipCellY;
+    const Uint8 alpha = static_cast<Uint8>(starmapPulse & 0xFF);
+    const StarmapLook look{target->pixels, layer, &grid, scanX, scanRow, targetX, targetRow, shipCellX, shipCellY, topSpeed};
+    if (windowStands(target, look)) {
+        SDL_Surface* window = windowPart.surface;
+        const bool onSystem = grid.at(targetX, kLastMapCell - targetRow).system != nullptr;
+        // The marker reaches 3 pixels from its centre, the ring 3 with its smoothing.
+        redrawPulsingBox(window, layer, SDL_Rect{static_cast<Sint16>(mx - 3), static_cast<Sint16>(my - 3), 7, 7}, mx,
+                         my, onSystem, shipX, shipY, alpha);
+        redrawPulsingBox(window, layer, SDL_Rect{static_cast<Sint16>(shipX - 3), static_cast<Sint16>(shipY - 3), 7, 7},
+                         mx, my, onSystem, shipX, shipY, alpha);
+        if (!buttonLooksSame(starmapCloseButton, buttonShown)) {
+            SDL_Rect box = buttonArea(&starmapCloseButton);
+            SDL_SetClipRect(window, &box);
+            SDL_Rect from = box, to = box;
+            SDL_BlitSurface(layer, &from, window, &to);
+            buttonShown = starmapCloseButton;
+            drawButton(window, &starmapCloseButton, uiFonts);
+            SDL_SetClipRect(window, nullptr);
+            markScreenDrawn(target, kWindowLeft + box.x, kWindowTop + box.y, box.w, box.h);
+        }
+        advancePulse();
+        keptScreenArea(&windowWatch);
+        if (takeButtonClick(&starmapCloseButton) == 1) game.starmapOpen = 0;
+        return;
+    }
     SDL_Surface* window = beginScreenPart(&windowPart, target, kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight,
                                           false);
     if (!window) return;
     copySurface(layer, window, 0, 0);
-    const int mx = kMapLeft + targetX, my = kMapTop + targetRow;
-    const int shipX = 110 + shipCellX, shipY = 509 - shipCellY;
-    const Uint8 alpha = static_cast<Uint8>(starmapPulse & 0xFF);
 
     const StarSystem* scanned = printCellLine(window, grid, kScanLineTop, scanX, scanRow);
     showCursor(scanned ? boxCursor : crosshairCursor);
@@ -321,10 +390,14 @@ void drawStarmapWindow(SDL_Surface* target, StarGrid& grid, int shipCellX, int s
     drawStreakLine(window, shipX, shipY, mx, my, 255, 255, 255);
     drawShipColumn(window, shipCellX, shipCellY,
                    starmapCourse(shipCellX, shipCellY, targetX, targetRow, topSpeed));
+    buttonShown = starmapCloseButton;
     drawButton(window, &starmapCloseButton, uiFonts);
     advancePulse();
 
     endScreenPart(&windowPart);
+    if (!windowWatch.watching) watchScreenArea(&windowWatch, kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight);
+    keptScreenArea(&windowWatch);
+    windowShown = look;
     if (takeButtonClick(&starmapCloseButton) == 1) game.starmapOpen = 0;
 }
 

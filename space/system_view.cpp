@@ -3,7 +3,9 @@
 #include <SDL_gfxPrimitives.h>
 #include <SDL_rotozoom.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "core/text_log.h"
@@ -13,6 +15,7 @@
 #include "ship/status_window.h"
 #include "ui/pictures.h"
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -28,6 +31,25 @@ int32_t angleCursor = 0;        // index into the angle deck; kept for the whole
 int32_t systemPulse = 0;        // alpha of the ship's dot
 int32_t systemPulseRising = 0;  // 1 while the dot brightens
 ScreenPart mapPart;             // the panel's rectangle of the screen, kept between frames
+ScreenWatch panelWatch;         // whether the window still shows the panel as last drawn
+
+// What the panel's unchanging layer shows: the star and each lane's icon at its angle.
+struct LayerLook {
+    const StarSystem* system = nullptr;
+    const SDL_Surface* star = nullptr;
+    const SDL_Surface* icons[kLaneCount] = {};
+    int32_t angles[kLaneCount] = {};
+    const double *sinTable = nullptr, *cosTable = nullptr;
+    bool operator==(const LayerLook& o) const {
+        return system == o.system && star == o.star && sinTable == o.sinTable && cosTable == o.cosTable &&
+               std::equal(std::begin(icons), std::end(icons), std::begin(o.icons)) &&
+               std::equal(std::begin(angles), std::end(angles), std::begin(o.angles));
+    }
+};
+SDL_Surface* panelLayer = nullptr;  // the star, the lanes and the icons on black; all but the ship's dot
+LayerLook layerShown;               // what panelLayer shows; system null: nothing yet
+const void* panelScreenPixels = nullptr;  // the screen the panel was last drawn whole on
+int32_t dotX = 0, dotY = 0;         // the ship's dot as last drawn, in the panel
 
 // Flight image zoom by gravity, highest band first; anything below, NaN included, gets 0.5.
 struct ZoomBand {
@@ -118,10 +140,9 @@ void leaveSystem(StarSystem* system) {
     }
 }
 
-void drawSystemView(SDL_Surface* target, StarSystem* system, const double* sinTable, const double* cosTable,
-                    int shipCellX, int shipCellY) {
-    SDL_Surface* map = beginScreenPart(&mapPart, target, kPanelX, kPanelY, kMapWidth, kMapHeight);
-    if (!map) return;
+namespace {
+
+void drawPanelLayer(SDL_Surface* map, const StarSystem* system, const double* sinTable, const double* cosTable) {
     blitAt(starImageSmall(system->starClass), map, 128, 111);
     for (int lane = 0; lane < kLaneCount; lane++) {
         const Planet* planet = system->planets[lane];
@@ -133,9 +154,85 @@ void drawSystemView(SDL_Surface* target, StarSystem* system, const double* sinTa
         const double top = 240 - ((kStarY - 10 * lane * cosTable[a]) - 20 * cosTable[a]);
         blitAt(planet->systemIcon, map, static_cast<int>(left), static_cast<int>(top));
     }
-    filledCircleRGBA(map, shipCellX, kMapHeight - shipCellY, 2, 255, 255, 255, systemPulse & 0xFF);
+}
+
+LayerLook layerLook(StarSystem* system, const double* sinTable, const double* cosTable) {
+    LayerLook look;
+    look.system = system;
+    look.star = starImageSmall(system->starClass);
+    look.sinTable = sinTable;
+    look.cosTable = cosTable;
+    for (int lane = 0; lane < kLaneCount; lane++) {
+        if (const Planet* planet = system->planets[lane]) {
+            look.icons[lane] = planet->systemIcon;
+            look.angles[lane] = planet->angle;
+        }
+    }
+    return look;
+}
+
+// The layer for this look, drawn again when the system or its pictures changed; null without memory.
+SDL_Surface* layerFor(const LayerLook& look, StarSystem* system, const double* sinTable, const double* cosTable) {
+    if (!panelLayer) {
+        panelLayer = SDL_CreateRGBSurface(SDL_SWSURFACE, kMapWidth, kMapHeight, 32, 0x00FF0000, 0x0000FF00,
+                                          0x000000FF, 0);
+        if (!panelLayer) return nullptr;
+        layerShown = LayerLook{};
+    }
+    if (!(look == layerShown)) {
+        SDL_FillRect(panelLayer, nullptr, 0);
+        drawPanelLayer(panelLayer, system, sinTable, cosTable);
+        layerShown = look;
+    }
+    return panelLayer;
+}
+
+void drawShipDot(SDL_Surface* map, int x, int y) {
+    filledCircleRGBA(map, static_cast<Sint16>(x), static_cast<Sint16>(y), 2, 255, 255, 255, systemPulse & 0xFF);
+}
+
+// The dot's box of the panel (it reaches 2 pixels from its centre) put back from the layer, with the dot.
+void mendDotBox(SDL_Surface* map, SDL_Surface* layer, int centreX, int centreY, int x, int y) {
+    SDL_Rect box{static_cast<Sint16>(centreX - 2), static_cast<Sint16>(centreY - 2), 5, 5};
+    SDL_SetClipRect(map, &box);
+    SDL_Rect from = map->clip_rect, to = map->clip_rect;
+    SDL_BlitSurface(layer, &from, map, &to);
+    drawShipDot(map, x, y);
+    const SDL_Rect drawn = map->clip_rect;
+    SDL_SetClipRect(map, nullptr);
+    markScreenDrawn(mapPart.target, kPanelX + drawn.x, kPanelY + drawn.y, drawn.w, drawn.h);
+}
+
+}  // namespace
+
+void drawSystemView(SDL_Surface* target, StarSystem* system, const double* sinTable, const double* cosTable,
+                    int shipCellX, int shipCellY) {
+    const LayerLook look = layerLook(system, sinTable, cosTable);
+    const int x = shipCellX, y = kMapHeight - shipCellY;
+    // Standing as drawn: only the pulsing dot is drawn again, where it was and where it is.
+    if (screenAreaKept(panelWatch) && panelLayer && look == layerShown && mapPart.shared &&
+        mapPart.target == target && mapPart.targetPixels == target->pixels && panelScreenPixels == target->pixels) {
+        mendDotBox(mapPart.surface, panelLayer, dotX, dotY, x, y);
+        if (x != dotX || y != dotY) mendDotBox(mapPart.surface, panelLayer, x, y, x, y);
+        dotX = x;
+        dotY = y;
+        advancePulse();
+        keptScreenArea(&panelWatch);
+        return;
+    }
+    SDL_Surface* layer = layerFor(look, system, sinTable, cosTable);
+    SDL_Surface* map = beginScreenPart(&mapPart, target, kPanelX, kPanelY, kMapWidth, kMapHeight, !layer);
+    if (!map) return;
+    if (layer) copySurface(layer, map, 0, 0);
+    else drawPanelLayer(map, system, sinTable, cosTable);
+    drawShipDot(map, x, y);
+    dotX = x;
+    dotY = y;
     advancePulse();
     endScreenPart(&mapPart);
+    if (!panelWatch.watching) watchScreenArea(&panelWatch, kPanelX, kPanelY, kMapWidth, kMapHeight);
+    keptScreenArea(&panelWatch);
+    panelScreenPixels = target->pixels;
 }
 
 int32_t getAngleCursor() { return angleCursor; }

@@ -3,7 +3,9 @@
 // overlay. Each stage of the journey folds every presented screen of its frames, and
 // both logs as they stand at its end, into one hash; tests/golden_screens.txt holds
 // the expected hashes. A change that moves one pixel of one frame, or reorders a log
-// line, names the stage it happened in.
+// line, names the stage it happened in. Every frame is also watched through the
+// present hook: at most one present, never a main view darker than the frame's
+// own, and the window built from the presented rectangles alone equals the screen.
 //
 // After a change that alters the screens on purpose (a new font, new art), rewrite
 // the hashes and look at the screenshots of build-check/screenshots/golden-*.bmp:
@@ -30,6 +32,7 @@
 #include "space/starfield.h"
 #include "space/system_view.h"
 #include "tests/game_session.h"
+#include "tests/present_record.h"
 #include "tests/test_support.h"
 #include "ui/command_window.h"
 
@@ -103,6 +106,7 @@ public:
     // One frame, folded into the stage's hash.
     void frame() {
         runFrame();
+        checkPresents();
         addScreen(&stage_, game.screen);
         frames_++;
     }
@@ -153,6 +157,7 @@ public:
 
     // Closes the stage: its hash takes the logs as they stand, and its last screen is kept.
     void endStage(const std::string& name) {
+        checkStagePresents(name);
         addLog(&stage_, game.debugConsole);
         addLog(&stage_, game.messageLog);
         std::ostringstream line;
@@ -172,6 +177,46 @@ public:
     int framesIn(const std::string& name) { return framesIn_[name]; }
 
 private:
+    // What the frame showed the player: at most one present, which never shows the
+    // main view darker than the frame left it; and the window, built only from the
+    // rectangles presented since the first whole present, shows the frame's screen.
+    void checkPresents() {
+        const int presents = record_.takePresents();
+        if (presents > 1) wrongPresents_.push_back({frames_, presents});
+        if (record_.seenWhole() && !record_.seenEquals(game.screen)) unseenFrames_.push_back(frames_);
+        const std::vector<int> litViews = record_.takeLitViews();
+        // A single present that shows the frame's screen shows its view as well.
+        if (litViews.size() > 1 || (litViews.size() == 1 && !record_.seenEquals(game.screen))) {
+            const int lit = PresentRecord::litInView(game.screen);
+            const int darkest = *std::min_element(litViews.begin(), litViews.end());
+            if (darkest < lit) darkerViews_.push_back({frames_, lit - darkest});
+        }
+    }
+    void checkStagePresents(const std::string& name) {
+        SCOPED_TRACE(name);
+        for (const auto& [frame, presents] : wrongPresents_) {
+            ADD_FAILURE() << "frame " << frame << " of the stage presented " << presents << " times";
+            break;
+        }
+        EXPECT_EQ(wrongPresents_.size(), 0u) << "frames that presented more than once";
+        if (!unseenFrames_.empty()) {
+            ADD_FAILURE() << unseenFrames_.size() << " frames left the window unlike the screen, the first "
+                          << unseenFrames_[0] << " of the stage";
+        }
+        for (const auto& [frame, missing] : darkerViews_) {
+            ADD_FAILURE() << "frame " << frame << " showed the main view with " << missing
+                          << " fewer lit pixels than its end";
+            break;
+        }
+        wrongPresents_.clear();
+        unseenFrames_.clear();
+        darkerViews_.clear();
+    }
+
+    PresentRecord record_;
+    std::vector<std::pair<int, int>> wrongPresents_;  // (frame of the stage, presents it made)
+    std::vector<std::pair<int, int>> darkerViews_;    // (frame of the stage, lit pixels missing)
+    std::vector<int> unseenFrames_;                   // frames of the stage whose screen the window missed
     Hash stage_;
     int frames_ = 0;
     int pointerX_ = 400, pointerY_ = 300;

@@ -26,6 +26,7 @@
 #include "ui/bfont.h"
 #include "ui/command_window.h"
 #include "ui/font_set.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -374,6 +375,8 @@ TEST_F(Layout, EveryScreenShowsItsTextsWholeAndApart) {
         screen.reach();
         // Each fresh draw of a log's surface replaces the last, so only one is looked at.
         printed.clear();
+        // As over a repainted window: a view that stands unchanged draws nothing again.
+        markScreenDrawn(game.screen);
         screen.draw();
         expectTextsWholeAndApart();
         std::string file = screen.name;

@@ -6,6 +6,7 @@
 
 #include "core/game_state.h"
 #include "core/text_log.h"
+#include "tests/present_record.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -55,5 +56,49 @@ TEST(LogPresents, HeldLinesAreStoredAndDrawnAsEver) {
         EXPECT_TRUE(held.screen == plain.screen);
         EXPECT_TRUE(held.debugLines == plain.debugLines);
         EXPECT_TRUE(held.messageLines == plain.messageLines);
+    }
+}
+
+// Steps: H hold, R release, D drop, M a message line, C a debug line into the shown
+// console; `presents` is the count of presents made so far after each step.
+struct HoldCase {
+    const char* name;
+    const char* steps;
+    const char* presents;
+};
+const HoldCase kHoldCases[] = {
+    {"nothing held presents every line", "MCM", "123"},
+    {"a held burst shows once, at the release", "HMCMR", "00001"},
+    {"a release with nothing drawn presents nothing", "HR", "00"},
+    {"an inner release waits for the outer one", "HHMRMR", "000001"},
+    {"a drop ends the hold unpresented", "HMMDM", "00001"},
+    {"an inner drop leaves the outer hold owing", "HHMDR", "00001"},
+    {"a release too many is no hold at all", "RM", "01"},
+};
+
+TEST(LogPresents, HeldPresentsWaitForTheLastReleaseAndComeOnce) {
+    for (const HoldCase& c : kHoldCases) {
+        SCOPED_TRACE(c.name);
+        resetGame();
+        initDebugConsole(&game.debugConsole, testFonts(), testScreen(), 0);
+        initMessageLog(&game.messageLog, testFonts(), testScreen());
+        PresentRecord record;
+        int presents = 0;
+        for (int i = 0; c.steps[i]; i++) {
+            switch (c.steps[i]) {
+            case 'H': holdLogPresents(); break;
+            case 'R': releaseLogPresents(); break;
+            case 'D': dropHeldPresents(); break;
+            case 'M': logMessage("Planet detected at lane: 3"); break;
+            case 'C':
+                // Shown only for its own line: the strip echoes its lines into the debug console.
+                showDebugConsole();
+                logDebug("a note");
+                hideDebugConsole();
+                break;
+            }
+            presents += record.takePresents();
+            EXPECT_EQ(presents, c.presents[i] - '0') << "after step " << i << " (" << c.steps[i] << ")";
+        }
     }
 }

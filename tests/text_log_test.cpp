@@ -9,6 +9,7 @@
 #include "tests/test_support.h"
 #include "ui/bfont.h"
 #include "ui/font_set.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -355,6 +356,7 @@ TEST_F(TextLogTest, AnOverlayDrawnAgainShowsTheLinesAsTheyAreNow) {
         c.draw();
         EXPECT_NE(screenRows(), first) << "the newest line changed";
         SDL_FillRect(testScreen(), nullptr, kRed);
+        markScreenDrawn(testScreen());  // as every drawing on the window marks itself
         c.draw();
         EXPECT_FALSE(anyLit(0, 75, 0, 600)) << "nothing beside the overlay";
         EXPECT_TRUE(textIn(85, 715, 60, 540)) << "drawn again over a repainted screen";

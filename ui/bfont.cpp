@@ -1,9 +1,12 @@
 #include "ui/bfont.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -60,8 +63,12 @@ int32_t DrawGlyph(SDL_Surface* target, BFont* font, int x, int y, int code) {
 }
 
 void DrawString(SDL_Surface* target, BFont* font, int x, int y, const char* text) {
+    const int left = x;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
         x += DrawGlyph(target, font, x, y, *c);
+    // A glyph clipped at the target's edge advances less than it is wide.
+    if (target == SDL_GetVideoSurface())
+        markScreenDrawn(target, left, y, std::max(x - left, MeasureTextWith(font, text)), font->lineHeight);
 }
 
 int32_t MeasureTextWith(BFont* font, const char* text) {

@@ -2,7 +2,9 @@
 
 #include <SDL_gfxPrimitives.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "ui/bfont.h"
 #include "ui/font_set.h"
@@ -74,6 +76,19 @@ int32_t takeButtonClick(Button* b) {
     const int32_t clicked = b->clicked;
     b->clicked = 0;
     return clicked;
+}
+
+SDL_Rect buttonArea(const Button* b) {
+    const int margin = std::max<int>(kButtonFrameThickness, kDotRadius);
+    return SDL_Rect{static_cast<Sint16>(b->x - margin), static_cast<Sint16>(b->y - margin),
+                    static_cast<Uint16>(b->width + 2 * margin + 1), static_cast<Uint16>(b->height + 2 * margin + 1)};
+}
+
+bool buttonLooksSame(const Button& b, const Button& shown) {
+    return b.x == shown.x && b.y == shown.y && b.width == shown.width && b.height == shown.height &&
+           b.hover == shown.hover && b.pressed == shown.pressed && b.dotPhase == shown.dotPhase &&
+           b.dotAX == shown.dotAX && b.dotAY == shown.dotAY && b.dotBX == shown.dotBX && b.dotBY == shown.dotBY &&
+           strcmp(b.label, shown.label) == 0;
 }
 
 void drawButton(SDL_Surface* target, Button* b, FontSet* fonts) {

@@ -19,6 +19,10 @@ struct Button {
 };
 
 void initButton(Button* b, int width, int height, int x, int y, const char* label);
+// Every pixel drawButton may draw: the glow around the button and the running dots.
+SDL_Rect buttonArea(const Button* b);
+// Whether drawButton would draw `b` as it drew `shown`: same place, label, state and dots.
+bool buttonLooksSame(const Button& b, const Button& shown);
 void updateButtonHover(int mouseX, int mouseY, Button* b);  // every mouse motion
 void pressButton(Button* b);                                // mouse down in the open window
 void releaseButton(Button* b);                              // mouse up in the open window

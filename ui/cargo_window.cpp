@@ -15,6 +15,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/pictures.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -66,18 +67,11 @@ void blitArrow(SDL_Surface* screen, ArrowPicture picture, int x, int y) {
 }
 
 // One arrow of one row: its picture by state and, while held, the auto-repeated step.
-void drawArrow(SDL_Surface* screen, CargoArrow arrow, int row, int x, int y, float& selection, float hold) {
+ArrowPicture stepArrow(CargoArrow arrow, int row, float& selection, float hold) {
     const bool up = arrow == ShipUpArrow || arrow == RoverUpArrow;
     const ArrowPicture normal = up ? UpNormal : DownNormal;
-    if (arrowHover[arrow][row] == 0) {
-        blitArrow(screen, normal, x, y);
-        return;
-    }
-    if (mouseHeld == 0) {
-        blitArrow(screen, static_cast<ArrowPicture>(normal + 1), x, y);
-        return;
-    }
-    blitArrow(screen, static_cast<ArrowPicture>(normal + 2), x, y);
+    if (arrowHover[arrow][row] == 0) return normal;
+    if (mouseHeld == 0) return static_cast<ArrowPicture>(normal + 1);
     if (repeatCounter == 0 || repeatCounter > kRepeatDelayFrames) {
         if (up) {
             selection += 1.0f;
@@ -88,49 +82,131 @@ void drawArrow(SDL_Surface* screen, CargoArrow arrow, int row, int x, int y, flo
         }
     }
     repeatCounter++;
+    return static_cast<ArrowPicture>(normal + 2);
+}
+
+// What a row of a hold column shows, so that a row that did not change is left standing.
+struct RowLook {
+    ArrowPicture up, down;
+    float selection, hold;
+    bool operator==(const RowLook& o) const {
+        return up == o.up && down == o.down && selection == o.selection && hold == o.hold;
+    }
+};
+
+// What each part of the window showed when last drawn; `drawn` false: draw it whole.
+struct ColumnShown {
+    bool drawn = false;
+    RowLook rows[kHoldMinerals];
+    float total = 0, capacity = 0;
+    Button jettison{};
+};
+ColumnShown columnShown[CargoColumnCount];
+bool listDrawn = false;   // the fixed parts stand on the screen
+Button closeShown{};      // the close button as last drawn
+ScreenWatch cargoWatch;   // whether anything else drew on the screen since the window did
+const void* cargoScreenPixels = nullptr;  // the screen the window was drawn on
+
+// Whether the screen still shows the window as its parts last drew it.
+bool cargoStands(const SDL_Surface* screen) {
+    return screenAreaKept(cargoWatch) && cargoScreenPixels == screen->pixels;
+}
+
+void cargoDrawn(const SDL_Surface* screen) {
+    if (!cargoWatch.watching) watchScreenArea(&cargoWatch, 0, 0, screen->w, screen->h);
+    keptScreenArea(&cargoWatch);
+    cargoScreenPixels = screen->pixels;
+}
+
+void clearBox(SDL_Surface* screen, SDL_Rect box) {
+    SDL_FillRect(screen, &box, SDL_MapRGB(screen->format, 0, 0, 0));
+    markScreenDrawn(screen, box.x, box.y, box.w, box.h);
 }
 
 void printRightAligned(SDL_Surface* screen, int right, int y, const char* text) {
     PrintAt(screen, right - MeasureText(text), y, "%s", text);
 }
 
+constexpr int kColumnWidth = 196;  // arrows, selection and hold, to the next column
+
+// The column's arrows step the selection first; then only the rows, the total and
+// the button that look different from the last frame are drawn again, on black.
 void drawHoldColumn(SDL_Surface* screen, const HoldColumn& c) {
+    ColumnShown& shown = columnShown[c.column];
+    if (!cargoStands(screen)) shown.drawn = false;
     float* hold = holdOf(c.column);
     float* selection = selectedAmount[c.column];
-    char text[40];
-    selectFont(Font12White);
+    RowLook rows[kHoldMinerals];
     float total = 0;
     for (int i = 0; i < kHoldMinerals; i++) {
+        rows[i].up = stepArrow(c.upArrow, i, selection[i], hold[i]);
+        rows[i].down = stepArrow(c.downArrow, i, selection[i], hold[i]);
+        rows[i].selection = selection[i];
+        rows[i].hold = hold[i];
+        total += selection[i];
+    }
+    char text[40];
+    selectFont(Font12White);
+    for (int i = 0; i < kHoldMinerals; i++) {
+        if (shown.drawn && rows[i] == shown.rows[i]) continue;
         const int y = kFirstRowY + kRowPixels * i;
-        drawArrow(screen, c.upArrow, i, c.x, y, selection[i], hold[i]);
-        drawArrow(screen, c.downArrow, i, c.x + 15, y, selection[i], hold[i]);
+        if (shown.drawn) clearBox(screen, SDL_Rect{static_cast<Sint16>(c.x), static_cast<Sint16>(y), kColumnWidth, kRowPixels});
+        blitArrow(screen, rows[i].up, c.x, y);
+        blitArrow(screen, rows[i].down, c.x + 15, y);
         snprintf(text, sizeof text, "%.2f", selection[i]);
         printRightAligned(screen, c.x + kAmountColumn, y, text);
         formatHoldAmount(text, sizeof text, hold[i]);
         PrintAt(screen, c.x + kAmountColumn, y, "%s", text);
-        total += selection[i];
+        shown.rows[i] = rows[i];
     }
-    snprintf(text, sizeof text, "%.2f", total);
-    printRightAligned(screen, c.x + kAmountColumn, kTotalY, text);
-    if (c.column == ShipColumn) {
-        formatHoldAmount(text, sizeof text, cargoShip->cargoCapacity);
-        PrintAt(screen, c.x + kAmountColumn, kTotalY, "%s", text);
-    } else {
-        PrintAt(screen, c.x + kAmountColumn, kTotalY, "/ 50.00 CU");
+    const float capacity = c.column == ShipColumn ? cargoShip->cargoCapacity : kRoverHoldCU;
+    if (!shown.drawn || total != shown.total || capacity != shown.capacity) {
+        // The total line stands between the last row and the button's glow.
+        if (shown.drawn) clearBox(screen, SDL_Rect{static_cast<Sint16>(c.x), kTotalY, kColumnWidth, 15});
+        snprintf(text, sizeof text, "%.2f", total);
+        printRightAligned(screen, c.x + kAmountColumn, kTotalY, text);
+        if (c.column == ShipColumn) {
+            formatHoldAmount(text, sizeof text, cargoShip->cargoCapacity);
+            PrintAt(screen, c.x + kAmountColumn, kTotalY, "%s", text);
+        } else {
+            PrintAt(screen, c.x + kAmountColumn, kTotalY, "/ 50.00 CU");
+        }
+        shown.total = total;
+        shown.capacity = capacity;
     }
-
-    selectFont(Font16BoldGreen);
-    PrintAt(screen, c.x, 45, "%s", c.title);
-    selectFont(Font12White);
-
-    drawButton(screen, c.jettisonButton, uiFonts);
+    if (!shown.drawn) {
+        selectFont(Font16BoldGreen);
+        PrintAt(screen, c.x, 45, "%s", c.title);
+        selectFont(Font12White);
+    }
+    if (!shown.drawn || !buttonLooksSame(*c.jettisonButton, shown.jettison)) {
+        if (shown.drawn) clearBox(screen, buttonArea(c.jettisonButton));
+        shown.jettison = *c.jettisonButton;
+        drawButton(screen, c.jettisonButton, uiFonts);
+    }
+    shown.drawn = true;
+    cargoDrawn(screen);
     if (takeButtonClick(c.jettisonButton)) jettisonSelection(c.column);
+}
+
+void drawFixedParts(SDL_Surface* screen) {
+    drawFadeFrame(screen, 0, 0, 799, 599, 0, 255, 0, 5);
+    selectFont(Font20BoldItalicGreen);
+    PrintAt(screen, 10, 10, "Cargo List");
+    selectFont(Font14White);
+    for (int i = 0; i < kHoldMinerals; i++) {
+        PrintAt(screen, 10, kFirstRowY + kRowPixels * i, "%10s", mineralName(static_cast<uint8_t>(i)));
+    }
+    PrintAt(screen, 10, kTotalY, "     Total");
+    selectFont(Font12White);
 }
 
 }  // namespace
 
 void initCargoWindow(FontSet* fonts, PlayerShip* ship) {
     uiFonts = fonts;
+    listDrawn = false;
+    for (ColumnShown& column : columnShown) column.drawn = false;
     cargoShip = ship;
     for (int k = 0; k < ArrowPictureCount; k++) {
         char path[100];
@@ -189,17 +265,26 @@ void releaseCargoWindow() {
 }
 
 void drawCargoList(SDL_Surface* screen) {
-    boxRGBA(screen, 0, 0, 800, 600, 0, 0, 0, 255);
-    drawFadeFrame(screen, 0, 0, 799, 599, 0, 255, 0, 5);
-    selectFont(Font20BoldItalicGreen);
-    PrintAt(screen, 10, 10, "Cargo List");
-    selectFont(Font14White);
-    for (int i = 0; i < kHoldMinerals; i++) {
-        PrintAt(screen, 10, kFirstRowY + kRowPixels * i, "%10s", mineralName(static_cast<uint8_t>(i)));
+    if (!listDrawn || !cargoStands(screen)) {
+        boxRGBA(screen, 0, 0, 800, 600, 0, 0, 0, 255);
+        markScreenDrawn(screen);
+        drawFixedParts(screen);
+        for (ColumnShown& column : columnShown) column.drawn = false;
+        closeShown = *sharedCloseButton();
+        drawButton(screen, sharedCloseButton(), uiFonts);
+    } else if (!buttonLooksSame(*sharedCloseButton(), closeShown)) {
+        // The button's glow reaches the window's frame, which is drawn again beneath it.
+        const SDL_Rect box = buttonArea(sharedCloseButton());
+        SDL_Rect clip = box;
+        SDL_SetClipRect(screen, &clip);
+        clearBox(screen, box);
+        drawFixedParts(screen);
+        closeShown = *sharedCloseButton();
+        drawButton(screen, sharedCloseButton(), uiFonts);
+        SDL_SetClipRect(screen, nullptr);
     }
-    PrintAt(screen, 10, kTotalY, "     Total");
-    selectFont(Font12White);
-    drawButton(screen, sharedCloseButton(), uiFonts);
+    listDrawn = true;
+    cargoDrawn(screen);
     if (takeButtonClick(sharedCloseButton())) closeCargoWindow();
 }
 

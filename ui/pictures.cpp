@@ -143,9 +143,10 @@ SDL_Surface* turnedPicture(SDL_Surface* source, double angle, double zoom, int s
     return picture;
 }
 
-void blitTurnedAbout(SDL_Surface* turned, const SDL_Surface* unturned, SDL_Surface* target, int left, int top) {
-    if (!turned || !unturned) return;
+SDL_Rect blitTurnedAbout(SDL_Surface* turned, const SDL_Surface* unturned, SDL_Surface* target, int left, int top) {
+    if (!turned || !unturned) return SDL_Rect{0, 0, 0, 0};
     SDL_Rect place = {static_cast<Sint16>(left + unturned->w / 2 - turned->w / 2),
                       static_cast<Sint16>(top + unturned->h / 2 - turned->h / 2), 0, 0};
     SDL_BlitSurface(turned, nullptr, target, &place);
+    return place;
 }

@@ -40,4 +40,5 @@ SDL_Surface* turningCopy(SDL_Surface* source);
 // Blits a turned copy of a picture so that its centre stays where the centre of
 // the unturned picture is when that one's top-left corner is at (left, top);
 // rotozoomSurface grows the copy with the angle. Null pictures are skipped.
-void blitTurnedAbout(SDL_Surface* turned, const SDL_Surface* unturned, SDL_Surface* target, int left, int top);
+// Returns where the copy landed, as SDL_BlitSurface clipped it (empty when skipped).
+SDL_Rect blitTurnedAbout(SDL_Surface* turned, const SDL_Surface* unturned, SDL_Surface* target, int left, int top);

@@ -1,4 +1,5 @@
 #include "ui/screen_part.h"
+#include "ui/screen_updates.h"
 
 #include <cstring>
 
@@ -57,21 +58,30 @@ SDL_Surface* beginScreenPart(ScreenPart* part, SDL_Surface* target, int x, int y
 }
 
 void endScreenPart(ScreenPart* part) {
-    if (!part->surface || part->shared) return;
+    if (!part->surface) return;
+    markScreenDrawn(part->target, part->x, part->y, part->surface->w, part->surface->h);
+    if (part->shared) return;
     SDL_Rect place{static_cast<Sint16>(part->x), static_cast<Sint16>(part->y), 0, 0};
     SDL_BlitSurface(part->surface, nullptr, part->target, &place);
     freePart(part);
 }
 
 void copySurface(SDL_Surface* source, SDL_Surface* target, int x, int y) {
-    if (!isPlain32(source) || !isPlain32(target) || !fitsInside(target, x, y, source->w, source->h) ||
+    const SDL_Rect whole{0, 0, static_cast<Uint16>(source->w), static_cast<Uint16>(source->h)};
+    copySurfaceRect(source, whole, target, x, y);
+}
+
+void copySurfaceRect(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target, int x, int y) {
+    const bool sourceInside = from.x >= 0 && from.y >= 0 && from.x + from.w <= source->w && from.y + from.h <= source->h;
+    if (!isPlain32(source) || !isPlain32(target) || !sourceInside || !fitsInside(target, x, y, from.w, from.h) ||
         (source->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA))) {
+        SDL_Rect part = from;
         SDL_Rect place{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-        SDL_BlitSurface(source, nullptr, target, &place);
+        SDL_BlitSurface(source, &part, target, &place);
         return;
     }
-    const Uint8* from = static_cast<const Uint8*>(source->pixels);
+    const Uint8* fromRow = static_cast<const Uint8*>(source->pixels) + from.y * source->pitch + from.x * 4;
     Uint8* to = static_cast<Uint8*>(target->pixels) + y * target->pitch + x * 4;
-    const size_t rowBytes = static_cast<size_t>(source->w) * 4;
-    for (int row = 0; row < source->h; row++) memcpy(to + row * target->pitch, from + row * source->pitch, rowBytes);
+    const size_t rowBytes = static_cast<size_t>(from.w) * 4;
+    for (int row = 0; row < from.h; row++) memcpy(to + row * target->pitch, fromRow + row * source->pitch, rowBytes);
 }

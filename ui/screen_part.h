@@ -22,9 +22,13 @@ struct ScreenPart {
 SDL_Surface* beginScreenPart(ScreenPart* part, SDL_Surface* target, int x, int y, int width, int height,
                              bool clear = true);
 // Puts a fresh surface onto the target and frees it; a shared one is there already.
+// Marks the part's rectangle of the window drawn.
 void endScreenPart(ScreenPart* part);
 
 // SDL_BlitSurface of a whole opaque surface to (x, y) of `target`, row by row
 // with memcpy where both are software 32-bit surfaces of the same masks and the
 // source lies inside the target: SDL 1.2's own copy loop takes 1.9 times as long.
+// The caller marks the window's rectangle, as a view or as an overlay.
 void copySurface(SDL_Surface* source, SDL_Surface* target, int x, int y);
+// The same for the rectangle `from` of the source (inside it), to (x, y) of the target.
+void copySurfaceRect(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target, int x, int y);
