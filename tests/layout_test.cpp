@@ -428,6 +428,8 @@ TEST_F(Layout, TheStarmapsLinesStayWholeAndApartForEverySystemOfTheGalaxy) {
     drawStarmapAfresh();
     const std::vector<Printed> fresh = printed;
     printed.clear();
+    // A window that stands prints nothing; drawn over, it draws its lines whole again.
+    markScreenDrawn(game.screen);
     drawOpenWindow();
     std::vector<Printed> captions;
     for (const Printed& p : fresh) {
