@@ -40,7 +40,7 @@ ScreenWatch mapWatch;  // whether the window still shows the map as last drawn
 struct MapLook {
     const void* screenPixels;
     const Planet* planet;
-    uint64_t terrain;
+    uint32_t terrain;  // terrainGeneration
     int32_t siteX, siteY;
     uint32_t depositsTaken;
     bool operator==(const MapLook& o) const {
@@ -55,7 +55,7 @@ ScreenWatch globeWatch;  // whether the window still shows the orbit's globe as 
 // What the orbit's globe showed when last drawn: the terrain, its colours, the turn.
 struct GlobeLook {
     const void* screenPixels;
-    uint64_t terrain;
+    uint32_t terrain;  // terrainGeneration
     int shift;  // map columns turned, the only use renderGlobe makes of the rotation
     char scheme[100];
     bool operator==(const GlobeLook& o) const {
@@ -226,7 +226,7 @@ SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme
 
 void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
     // The globe turns half a map column a frame, so every other frame shows what the last one did.
-    GlobeLook look{screen->pixels, terrainChecksum(gameWindow.orbitTerrain), gameWindow.globeRotation * 180 / 360, ""};
+    GlobeLook look{screen->pixels, terrainGeneration(), gameWindow.globeRotation * 180 / 360, ""};
     copyText(look.scheme, sizeof look.scheme, scheme ? scheme : "");
     const bool stands = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch) && look == globeShown;
     if (!stands) {
@@ -268,18 +268,6 @@ void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
     printLabels(screen, kReadoutLabels, static_cast<int>(std::size(kReadoutLabels)));
 }
 
-uint64_t terrainChecksum(const TerrainMap& map) {
-    static_assert(sizeof map.cells % 8 == 0, "the cells come in whole words");
-    // Each word weighted by its place, so that cells moved about change the sum.
-    uint64_t sum = 0;
-    for (size_t i = 0; i < sizeof map.cells / 8; i++) {
-        uint64_t word;
-        memcpy(&word, map.cells + 8 * i, 8);
-        sum += word * (2 * i + 1);
-    }
-    return sum;
-}
-
 bool surfaceMapStands(const SDL_Surface* screen) {
     return screen == SDL_GetVideoSurface() && screenAreaKept(mapWatch) && mapShown.screenPixels == screen->pixels;
 }
@@ -289,7 +277,7 @@ void keepSurfaceMapAsDrawn() {
 }
 
 void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
-    const MapLook look{screen->pixels, planet, terrainChecksum(gameWindow.orbitTerrain), gameWindow.landingSiteX,
+    const MapLook look{screen->pixels, planet, terrainGeneration(), gameWindow.landingSiteX,
                        gameWindow.landingSiteY, gameWindow.depositsTaken};
     if (surfaceMapStands(screen) && look == mapShown) return;
     gameWindow.mapDraws++;

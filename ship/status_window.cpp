@@ -201,6 +201,7 @@ void buildWireFrameMap(TerrainMap* map) {
     for (int x = 0; x < kMapColumns; x++) {
         for (int y = 0; y < kMapRows; y++) map->at(x, y) = ((x + 1) % 20 == 0 || y % 15 == 0) ? 255 : 0;
     }
+    noteTerrainWritten();
 }
 
 int32_t statusBarEnd(int32_t value, int32_t maximum) {
