@@ -222,7 +222,11 @@ void initStatusWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship) {
 }
 
 void drawStatusGlobe(SDL_Surface* screen) {
-    blitAt(statusFrames[statusFrame], screen, 595, 120);
+    // Row by row with memcpy, as the frames are opaque and in the window's format.
+    if (SDL_Surface* frame = statusFrames[statusFrame]) {
+        copySurface(frame, screen, 595, 120);
+        markScreenDrawn(screen, 595, 120, frame->w, frame->h);
+    }
     statusFrame = (statusFrame + 1) % kGlobeFrames;
 }
 
