@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "core/data_file.h"
 #include "core/text_log.h"
@@ -14,6 +15,7 @@
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
 GameWindowState gameWindow;
@@ -40,7 +42,7 @@ ScreenWatch mapWatch;  // whether the window still shows the map as last drawn
 struct MapLook {
     const void* screenPixels;
     const Planet* planet;
-    uint64_t terrain;
+    uint32_t terrain;  // terrainGeneration
     int32_t siteX, siteY;
     uint32_t depositsTaken;
     bool operator==(const MapLook& o) const {
@@ -55,7 +57,7 @@ ScreenWatch globeWatch;  // whether the window still shows the orbit's globe as 
 // What the orbit's globe showed when last drawn: the terrain, its colours, the turn.
 struct GlobeLook {
     const void* screenPixels;
-    uint64_t terrain;
+    uint32_t terrain;  // terrainGeneration
     int shift;  // map columns turned, the only use renderGlobe makes of the rotation
     char scheme[100];
     bool operator==(const GlobeLook& o) const {
@@ -196,45 +198,94 @@ void enterOrbit(SDL_Surface* screen, Planet* planet) {
     gameWindow.roverY = kMapRows / 2 * 10;
 }
 
+namespace {
+
+// The colours a globe's rows can show, for one map and scheme: entry j of row r
+// is the colour of turn j, map column 359 - 2 (j mod 180) of map row r. A turned
+// pixel reads entry shift + (its whole turn - 180), at most 179 + 90, so the
+// entries past 179 repeat the first ones and no index needs wrapping.
+constexpr int kTurnEntries = 180 + kTurnCount - 1;
+struct GlobeColours {
+    uint32_t row[kGlobeSize][kTurnEntries];
+};
+
+void fillGlobeColours(GlobeColours* colours, const TerrainMap* map, const uint32_t* ramp) {
+    for (int j = 0; j < 180; j++) {
+        const uint8_t* column = &map->cells[(kMapColumns - 1 - 2 * j) * kMapRows];  // read down, as it is stored
+        for (int r = 0; r < kGlobeSize; r++) colours->row[r][j] = ramp[column[r]];
+    }
+    for (int r = 0; r < kGlobeSize; r++) {
+        memcpy(colours->row[r] + 180, colours->row[r], sizeof colours->row[r][0] * (kTurnEntries - 180));
+    }
+}
+
+// The globe's picture into the locked 180 x 180, 32-bit `surface` (default
+// masks), turned by `rotation`: every pixel of it, black outside the disc, so
+// that it may go straight over an older globe.
+void paintGlobe(SDL_Surface* surface, const GlobeColours& colours, int rotation) {
+    const GlobeRows& rows = globeRows();
+    const int shift = rotation * 180 / 360;
+    for (int r = 0; r < kGlobeSize; r++) {
+        const int half = rows.half[r];
+        uint32_t* row = pixelRow(surface, r);
+        memset(row, 0, sizeof *row * (kGlobeRadius - half));
+        memset(row + kGlobeRadius + half, 0, sizeof *row * (kGlobeRadius - half));
+        const uint32_t* turned = colours.row[r] + shift - kFirstTurn;
+        const uint16_t* turns = rows.turn[half];
+        for (int k = -half; k < half; k++) row[kGlobeRadius + k] = turned[turns[k + half]];
+    }
+}
+
+ScreenPart globePart;  // the orbit globe's square of the window, drawn into in place
+
+// The orbit globe's colours, made again when the terrain or its colour ramp changes.
+struct OrbitGlobeColours {
+    GlobeColours colours;
+    bool made;
+    uint32_t terrain;  // terrainGeneration
+    uint32_t ramp[kBankEntries];
+};
+OrbitGlobeColours orbitGlobeColours{};
+
+}  // namespace
+
 SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme) {
     SDL_Surface* globe = SDL_CreateRGBSurface(SDL_SWSURFACE, kGlobeSize, kGlobeSize, 32, 0, 0, 0, 0);
     if (!globe) return nullptr;  // out of memory: that globe is not drawn
     uint32_t ramp[kBankEntries];
     planetColourRamp(scheme, ramp);
-    const GlobeRows& rows = globeRows();
+    auto colours = std::make_unique<GlobeColours>();  // too large for the stack
+    fillGlobeColours(colours.get(), map, ramp);
     SDL_LockSurface(globe);
-    const int shift = rotation * 180 / 360;
-    // A row shows about two pixels a turn, so the colour of each whole turn is
-    // looked up once a row: turn t is map column 359 - 2 ((shift + t) mod 180).
-    uint32_t turnColour[kTurnCount];
-    for (int r = 0; r < kGlobeSize; r++) {
-        const int half = rows.half[r];
-        if (half == 0) continue;
-        const uint8_t* cell = &map->cells[r];
-        for (int t = 0; t < kTurnCount; t++) {
-            const int sum = shift + kFirstTurn + t;  // 180 .. 449
-            const int longitude = sum < 2 * 180 ? sum - 180 : sum - 2 * 180;
-            turnColour[t] = ramp[cell[(kMapColumns - 1 - 2 * longitude) * kMapRows]];
-        }
-        const uint16_t* turns = rows.turn[half];
-        uint32_t* row = pixelRow(globe, r);
-        for (int k = -half; k < half; k++) row[kGlobeRadius + k] = turnColour[turns[k + half] - kFirstTurn];
-    }
+    paintGlobe(globe, *colours, rotation);
     SDL_UnlockSurface(globe);
     return globe;
 }
 
 void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
     // The globe turns half a map column a frame, so every other frame shows what the last one did.
-    GlobeLook look{screen->pixels, terrainChecksum(gameWindow.orbitTerrain), gameWindow.globeRotation * 180 / 360, ""};
+    GlobeLook look{screen->pixels, terrainGeneration(), gameWindow.globeRotation * 180 / 360, ""};
     copyText(look.scheme, sizeof look.scheme, scheme ? scheme : "");
     const bool stands = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch) && look == globeShown;
     if (!stands) {
-        SDL_Surface* globe = renderGlobe(&gameWindow.orbitTerrain, gameWindow.globeRotation, scheme);
-        SDL_Rect place{kGlobeLeft, kGlobeTop, 0, 0};
-        SDL_BlitSurface(globe, nullptr, screen, &place);
-        markScreenBlit(screen, place);
-        SDL_FreeSurface(globe);
+        // Painted into the window's own pixels where it can be (no fresh surface, no
+        // copy); every pixel of the square is written, so nothing needs clearing.
+        OrbitGlobeColours& made = orbitGlobeColours;
+        uint32_t ramp[kBankEntries];
+        planetColourRamp(scheme, ramp);
+        if (!made.made || made.terrain != look.terrain || memcmp(made.ramp, ramp, sizeof ramp) != 0) {
+            fillGlobeColours(&made.colours, &gameWindow.orbitTerrain, ramp);
+            made.made = true;
+            made.terrain = look.terrain;
+            memcpy(made.ramp, ramp, sizeof ramp);
+        }
+        SDL_Surface* globe = beginScreenPart(&globePart, screen, kGlobeLeft, kGlobeTop, kGlobeSize, kGlobeSize, false);
+        if (globe) {
+            SDL_LockSurface(globe);
+            paintGlobe(globe, made.colours, gameWindow.globeRotation);
+            SDL_UnlockSurface(globe);
+            endScreenPart(&globePart);
+        }
         if (!globeWatch.watching) watchScreenArea(&globeWatch, kGlobeLeft, kGlobeTop, kGlobeSize, kGlobeSize);
         keptScreenArea(&globeWatch);
         globeShown = look;
@@ -268,18 +319,6 @@ void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
     printLabels(screen, kReadoutLabels, static_cast<int>(std::size(kReadoutLabels)));
 }
 
-uint64_t terrainChecksum(const TerrainMap& map) {
-    static_assert(sizeof map.cells % 8 == 0, "the cells come in whole words");
-    // Each word weighted by its place, so that cells moved about change the sum.
-    uint64_t sum = 0;
-    for (size_t i = 0; i < sizeof map.cells / 8; i++) {
-        uint64_t word;
-        memcpy(&word, map.cells + 8 * i, 8);
-        sum += word * (2 * i + 1);
-    }
-    return sum;
-}
-
 bool surfaceMapStands(const SDL_Surface* screen) {
     return screen == SDL_GetVideoSurface() && screenAreaKept(mapWatch) && mapShown.screenPixels == screen->pixels;
 }
@@ -289,7 +328,7 @@ void keepSurfaceMapAsDrawn() {
 }
 
 void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
-    const MapLook look{screen->pixels, planet, terrainChecksum(gameWindow.orbitTerrain), gameWindow.landingSiteX,
+    const MapLook look{screen->pixels, planet, terrainGeneration(), gameWindow.landingSiteX,
                        gameWindow.landingSiteY, gameWindow.depositsTaken};
     if (surfaceMapStands(screen) && look == mapShown) return;
     gameWindow.mapDraws++;

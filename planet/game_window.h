@@ -54,5 +54,3 @@ void drawSurfaceMap(SDL_Surface* screen, Planet* planet);
 bool surfaceMapStands(const SDL_Surface* screen);
 // What was just drawn over the map (its deposit markers) is part of its picture.
 void keepSurfaceMapAsDrawn();
-// A sum of every cell, so that a view can tell the terrain is the one it drew.
-uint64_t terrainChecksum(const TerrainMap& map);

@@ -36,7 +36,7 @@ struct SurfaceLook {
     const void* screenPixels;
     const Planet* planet;
     const MineralDeposit* deposits;
-    uint64_t terrain;
+    uint32_t terrain;  // terrainGeneration
     int32_t roverX, roverY, altitude, roverImageIndex;
     uint32_t depositsTaken;
     bool operator==(const SurfaceLook& o) const {
@@ -135,7 +135,7 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
 
     if (!view) return;
     // The view is drawn again only when the rover moved, a deposit was taken or the site changed.
-    const SurfaceLook look{screen->pixels, planet, deposits, terrainChecksum(gameWindow.orbitTerrain),
+    const SurfaceLook look{screen->pixels, planet, deposits, terrainGeneration(),
                            gameWindow.roverX, gameWindow.roverY, altitude, roverImageIndex, gameWindow.depositsTaken};
     if (screen == SDL_GetVideoSurface() && screenAreaKept(viewWatch) && look == viewShown) return;
 

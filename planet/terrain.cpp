@@ -407,11 +407,21 @@ void generateTerrainBy(TerrainMap* map, int32_t seed) {
     leaveRandomAfterRun(start);
 }
 
+uint32_t terrainWrites = 0;  // terrainGeneration: every generated, smoothed or written map
+
 }  // namespace
 
-void generateTerrain(TerrainMap* map, int32_t seed) { generateTerrainBy<kFastestJitterPath>(map, seed); }
+uint32_t terrainGeneration() { return terrainWrites; }
+
+void noteTerrainWritten() { terrainWrites++; }
+
+void generateTerrain(TerrainMap* map, int32_t seed) {
+    generateTerrainBy<kFastestJitterPath>(map, seed);
+    noteTerrainWritten();
+}
 
 void generateTerrainWith(JitterPath path, TerrainMap* map, int32_t seed) {
+    noteTerrainWritten();
 #if defined(__SSE2__)
     if (path == JitterPath::EightAtATime) return generateTerrainBy<JitterPath::EightAtATime>(map, seed);
 #endif
@@ -503,6 +513,7 @@ void smoothWrappedRow(uint8_t* own, const uint16_t* besideShare, int y) {
 }  // namespace
 
 void smoothTerrain(TerrainMap* map) {
+    noteTerrainWritten();
     // In place: neighbours earlier in the scan already hold their smoothed value,
     // and the planets' surfaces are defined by that. While column x is smoothed
     // only column x changes, so the share of the columns beside it is summed

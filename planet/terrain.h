@@ -22,6 +22,13 @@ void generateTerrain(TerrainMap* map, int32_t seed);
 // Replaces every cell by its 7 x 7 weighted neighbourhood, wrapping both ways, in place.
 void smoothTerrain(TerrainMap* map);
 
+// A count of terrain writes, never reset: generating or smoothing any map moves
+// it on, and so does noteTerrainWritten. A view that keeps the count it drew
+// tells a changed terrain without reading the 64 KB of cells again.
+uint32_t terrainGeneration();
+// After cells were written directly or a map copied over another (tests, resets).
+void noteTerrainWritten();
+
 // How the generator works out its random offsets: every way gives the same maps.
 // The game takes the fastest the machine has; the tests compare each way built
 // in with a plain reference.

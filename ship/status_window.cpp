@@ -45,6 +45,10 @@ int32_t shownShield = 0;                       // shield strength the bar shows
 int32_t scanProgress = 0;                      // 0..116 in steps of 4; 0 = no scan running
 int32_t angleDeck[kAngleCount];                // a permutation of 0..359
 ScreenPart pagePart;                           // the status page's rectangle of the screen
+ScreenWatch globeWatch;                        // whether the screen still shows the last globe frame
+const void* globeScreenPixels = nullptr;       // the window's pixels that frame went to
+SDL_Rect globeTurning{};                       // the part of the frames that differs between any two
+bool globeFramesAlike = false;                 // all 20 made, of one size and 32 bits: globeTurning holds
 ScreenWatch pageWatch;                         // whether the screen still shows the page as last drawn
 char pageShown[1200] = "";                     // every value the page showed, as text; empty: not drawn
 
@@ -79,6 +83,35 @@ void buildGlobeFrames() {
                 statusFrames[k] = converted;
             }
         }
+    }
+}
+
+// The box of the pixels in which some globe frame differs from the first: outside
+// it every frame is the same, so over a frame still shown only the box changes.
+// Frames that are not alike are always drawn whole.
+void findTurningPart() {
+    SDL_Surface* first = statusFrames[0];
+    globeTurning = SDL_Rect{0, 0, 0, 0};
+    globeFramesAlike = false;
+    if (!first) return;
+    int left = first->w, top = first->h, right = -1, bottom = -1;
+    for (SDL_Surface* frame : statusFrames) {
+        if (!frame || frame->w != first->w || frame->h != first->h || frame->format->BitsPerPixel != 32) return;
+        for (int y = 0; y < frame->h; y++) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame->pixels) + y * frame->pitch);
+            const Uint32* firstRow =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(first->pixels) + y * first->pitch);
+            for (int x = 0; x < frame->w; x++) {
+                if (row[x] == firstRow[x]) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    globeFramesAlike = true;
+    if (right >= left) {
+        globeTurning = SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top),
+                                static_cast<Uint16>(right - left + 1), static_cast<Uint16>(bottom - top + 1)};
     }
 }
 
@@ -201,6 +234,7 @@ void buildWireFrameMap(TerrainMap* map) {
     for (int x = 0; x < kMapColumns; x++) {
         for (int y = 0; y < kMapRows; y++) map->at(x, y) = ((x + 1) % 20 == 0 || y % 15 == 0) ? 255 : 0;
     }
+    noteTerrainWritten();
 }
 
 int32_t statusBarEnd(int32_t value, int32_t maximum) {
@@ -215,13 +249,29 @@ void initStatusWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship) {
     statusShip = ship;
     shownShield = 0;
     buildGlobeFrames();
+    findTurningPart();
+    globeWatch.touched = true;
     statusFrame = 0;
     scanProgress = 0;
     shuffleAngleDeck();
 }
 
 void drawStatusGlobe(SDL_Surface* screen) {
-    blitAt(statusFrames[statusFrame], screen, 595, 120);
+    // Row by row with memcpy, as the frames are opaque and in the window's format.
+    // Over a frame the window still shows, only the part where frames differ.
+    if (SDL_Surface* frame = statusFrames[statusFrame]) {
+        const bool stands = globeFramesAlike && !(frame->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)) && screen == SDL_GetVideoSurface() &&
+                            screenAreaKept(globeWatch) &&
+                            globeScreenPixels == screen->pixels && globeWatch.area.w == frame->w &&
+                            globeWatch.area.h == frame->h;
+        const SDL_Rect part = stands ? globeTurning : SDL_Rect{0, 0, static_cast<Uint16>(frame->w),
+                                                               static_cast<Uint16>(frame->h)};
+        copySurfaceRect(frame, part, screen, 595 + part.x, 120 + part.y);
+        markScreenDrawn(screen, 595 + part.x, 120 + part.y, part.w, part.h);
+        watchScreenArea(&globeWatch, 595, 120, frame->w, frame->h);
+        keptScreenArea(&globeWatch);
+        globeScreenPixels = screen->pixels;
+    }
     statusFrame = (statusFrame + 1) % kGlobeFrames;
 }
 

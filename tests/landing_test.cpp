@@ -30,6 +30,7 @@ protected:
     void TearDown() override {
         SDL_FreeSurface(gameWindow.roverView);
         gameWindow = GameWindowState{};
+        noteTerrainWritten();  // the reset cleared the terrain
     }
     Planet planet{};
     MineralDeposit deposits{};  // the empty list: the head is the terminator

@@ -121,6 +121,7 @@ TEST(OrbitGlobe, IsDrawnAtItsPlaceAndTurnsOneStepAFrameWrappingAt360) {
     fillScreen(screen, 0x000000);
     auto map = columnCodedMap();
     gameWindow.orbitTerrain = *map;
+    noteTerrainWritten();
     gameWindow.globeRotation = 359;
     drawOrbitGlobe(screen, kGrey);
     EXPECT_EQ(gameWindow.globeRotation, 0);
@@ -137,6 +138,7 @@ TEST(SurfaceMap, DrawsEveryCellAtItsPixel) {
     fillScreen(screen, 0xFF0000);
     for (int x = 0; x < kMapColumns; x++)
         for (int y = 0; y < kMapRows; y++) gameWindow.orbitTerrain.at(x, y) = static_cast<uint8_t>((x * 7 + y) % 256);
+    noteTerrainWritten();
     gameWindow.landingSiteX = 180;
     gameWindow.landingSiteY = 90;
     Planet planet = greyPlanet(1);
@@ -158,6 +160,7 @@ TEST(SurfaceMap, MarksTheLandingSiteWithACrossHairAndABoxThatWraps) {
     SDL_Surface* screen = testScreen();
     fillScreen(screen, 0x000000);
     memset(gameWindow.orbitTerrain.cells, 0, sizeof gameWindow.orbitTerrain.cells);
+    noteTerrainWritten();
     gameWindow.landingSiteX = 0;
     gameWindow.landingSiteY = 0;
     Planet planet = greyPlanet(1);
@@ -271,4 +274,34 @@ TEST(GameWindow, InitialisingStoresThePointersAndMakesTheRoverView) {
     EXPECT_EQ(clip.h, 190);
     EXPECT_EQ(gameWindow.roverViewPos.x, 10);
     EXPECT_EQ(gameWindow.roverViewPos.y, 310);
+}
+
+TEST(OrbitViews, AStandingMapAndGlobeAreDrawnAgainWhenTheTerrainChangesInPlace) {
+    SDL_Surface* screen = testScreen();  // the window itself, where unchanged views stand
+    gameWindow.landingSiteX = 180;
+    gameWindow.landingSiteY = 90;
+    gameWindow.globeRotation = 10;  // 10 and 11 turn the globe alike
+    Planet planet = greyPlanet(1);
+    generateTerrain(&gameWindow.orbitTerrain, 31);
+    drawSurfaceMap(screen, &planet);
+    drawOrbitGlobe(screen, kGrey);
+
+    auto raw = std::make_unique<TerrainMap>(gameWindow.orbitTerrain);
+    smoothTerrain(&gameWindow.orbitTerrain);
+    ASSERT_NE(memcmp(raw->cells, gameWindow.orbitTerrain.cells, sizeof raw->cells), 0);
+    drawSurfaceMap(screen, &planet);
+    drawOrbitGlobe(screen, kGrey);
+
+    int wrongMap = 0;  // left of the landing-site box and off the cross-hair row
+    for (int x = 0; x < 150; x++)
+        for (int y = 0; y < kMapRows; y++)
+            if (y != 90 && rgbAt(screen, 25 + x, 20 + y) != gameWindow.orbitTerrain.at(x, y) * 0x010101u) wrongMap++;
+    EXPECT_EQ(wrongMap, 0);
+    SDL_Surface* expected = renderGlobe(&gameWindow.orbitTerrain, 11, kGrey);
+    int wrongGlobe = 0;
+    for (int y = 0; y < 180; y++)
+        for (int x = 0; x < 180; x++)
+            if (rgbAt(screen, 50 + x, 315 + y) != rgbAt(expected, x, y)) wrongGlobe++;
+    EXPECT_EQ(wrongGlobe, 0);
+    SDL_FreeSurface(expected);
 }

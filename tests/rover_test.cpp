@@ -41,6 +41,7 @@ protected:
         SDL_FreeSurface(gameWindow.roverView);
         SDL_FreeSurface(rover);
         gameWindow = GameWindowState{};
+        noteTerrainWritten();  // the reset cleared the terrain
     }
     // A deposit list of the given nodes followed by a terminator.
     MineralDeposit* chain(std::initializer_list<MineralDeposit*> nodes) {

@@ -13,6 +13,7 @@
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -212,6 +213,35 @@ TEST_F(StatusWindowTest, GlobeFramesShowTheGreenRimInsideThePanel) {
         }
     }
     EXPECT_GT(rim, 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusWindowTest, AGlobeFrameOverTheLastShowsWhatAWholeFrameShows) {
+    // Twenty whole frames, drawn off the window where nothing stands, one turn each.
+    SDL_Surface* whole = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    std::vector<std::vector<uint32_t>> frames;
+    for (int k = 0; k < 20; k++) {
+        drawStatusGlobe(whole);
+        std::vector<uint32_t> pixels;
+        for (int y = 120; y < 250; y++)
+            for (int x = 595; x < 795; x++) pixels.push_back(rgbAt(whole, x, y));
+        frames.push_back(pixels);
+    }
+    SDL_FreeSurface(whole);
+    // The same turns on the window, the first whole and then each over the last, twice round.
+    markScreenDrawn(game.screen);
+    for (int call = 0; call < 40; call++) {
+        SCOPED_TRACE(call);
+        drawStatusGlobe(game.screen);
+        int wrong = 0, i = 0;
+        for (int y = 120; y < 250; y++)
+            for (int x = 595; x < 795; x++) wrong += rgbAt(game.screen, x, y) != frames[call % 20][i++];
+        ASSERT_EQ(wrong, 0);
+    }
+    presentDrawnScreen(game.screen, 0);  // leaves no marks to the next test
 }
 
 }  // namespace

@@ -260,3 +260,26 @@ TEST(Smoothing, WrapsBothAxes) {
     EXPECT_EQ(map->at(3, 0), 0);    // out of reach
 }
 
+
+TEST(Terrain, EveryWayOfWritingAMapMovesTheGenerationOn) {
+    auto map = std::make_unique<TerrainMap>();
+    struct Case {
+        const char* name;
+        void (*write)(TerrainMap*);
+    };
+    const Case cases[] = {
+        {"generated", [](TerrainMap* m) { generateTerrain(m, 77); }},
+        {"generated one by one", [](TerrainMap* m) { generateTerrainWith(JitterPath::OneByOne, m, 77); }},
+        {"smoothed", [](TerrainMap* m) { smoothTerrain(m); }},
+        {"written directly", [](TerrainMap* m) {
+             m->at(3, 4) = 9;
+             noteTerrainWritten();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t before = terrainGeneration();
+        c.write(map.get());
+        EXPECT_NE(terrainGeneration(), before);
+    }
+}

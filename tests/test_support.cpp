@@ -96,6 +96,7 @@ void prepareGroundForTests(uint8_t height) {
     gameWindow.roverViewClip = {10, 10, 280, 190};
     gameWindow.roverViewPos = {10, 310, 0, 0};
     memset(gameWindow.orbitTerrain.cells, height, sizeof gameWindow.orbitTerrain.cells);
+    noteTerrainWritten();
     gameWindow.gameShip = &game.playerShip;
     game.playerShip.roverFree = 50;
     gameWindow.landingSiteX = 180;
