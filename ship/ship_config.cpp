@@ -315,14 +315,8 @@ HotSpot* findHotSpot(HotSpot* list, int x, int y) {
 void drawShipConfigWindow(SDL_Surface* target) {
     const ConfigLook look = configLook(target);
     if (target == SDL_GetVideoSurface() && screenAreaKept(windowWatch) && look.layer && look == windowShown) {
-        if (!buttonLooksSame(closeButton, buttonShown)) {
-            SDL_Rect box = buttonArea(&closeButton);
-            SDL_SetClipRect(target, &box);
-            SDL_Rect from = box, to = box;
-            SDL_BlitSurface(configLayer, &from, target, &to);
-            buttonShown = closeButton;
-            drawButton(target, &closeButton, uiFonts);
-            SDL_SetClipRect(target, nullptr);
+        SDL_Rect box;
+        if (redrawChangedButton(target, configLayer, &closeButton, &buttonShown, uiFonts, &box)) {
             markScreenDrawn(target, box.x, box.y, box.w, box.h);
             keptScreenArea(&windowWatch);
         }

@@ -361,16 +361,9 @@ void drawStarmapWindow(SDL_Surface* target, StarGrid& grid, int shipCellX, int s
                          my, onSystem, shipX, shipY, alpha);
         redrawPulsingBox(window, layer, SDL_Rect{static_cast<Sint16>(shipX - 3), static_cast<Sint16>(shipY - 3), 7, 7},
                          mx, my, onSystem, shipX, shipY, alpha);
-        if (!buttonLooksSame(starmapCloseButton, buttonShown)) {
-            SDL_Rect box = buttonArea(&starmapCloseButton);
-            SDL_SetClipRect(window, &box);
-            SDL_Rect from = box, to = box;
-            SDL_BlitSurface(layer, &from, window, &to);
-            buttonShown = starmapCloseButton;
-            drawButton(window, &starmapCloseButton, uiFonts);
-            SDL_SetClipRect(window, nullptr);
+        SDL_Rect box;
+        if (redrawChangedButton(window, layer, &starmapCloseButton, &buttonShown, uiFonts, &box))
             markScreenDrawn(target, kWindowLeft + box.x, kWindowTop + box.y, box.w, box.h);
-        }
         advancePulse();
         keptScreenArea(&windowWatch);
         if (takeButtonClick(&starmapCloseButton) == 1) game.starmapOpen = 0;

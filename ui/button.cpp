@@ -110,3 +110,16 @@ void drawButton(SDL_Surface* target, Button* b, FontSet* fonts) {
     PrintAt(target, b->x + (b->width - textWidth) / 2, b->y + 2, "%s", b->label);
     SelectFont(fonts->fonts[Font12White]);
 }
+
+bool redrawChangedButton(SDL_Surface* window, SDL_Surface* layer, Button* b, Button* shown, FontSet* fonts,
+                         SDL_Rect* box) {
+    if (buttonLooksSame(*b, *shown)) return false;
+    *box = buttonArea(b);
+    SDL_SetClipRect(window, box);
+    SDL_Rect from = *box, to = *box;
+    SDL_BlitSurface(layer, &from, window, &to);
+    *shown = *b;
+    drawButton(window, b, fonts);
+    SDL_SetClipRect(window, nullptr);
+    return true;
+}

@@ -28,3 +28,8 @@ void pressButton(Button* b);                                // mouse down in the
 void releaseButton(Button* b);                              // mouse up in the open window
 int32_t takeButtonClick(Button* b);                         // once per draw; clears the click
 void drawButton(SDL_Surface* target, Button* b, FontSet* fonts);
+// A standing window's button, drawn again over the window's unchanging `layer` (in the
+// window's coordinates) only when it looks different from `shown`, which then takes
+// its look. Returns whether it was drawn; `box` gets its area in the window.
+bool redrawChangedButton(SDL_Surface* window, SDL_Surface* layer, Button* b, Button* shown, FontSet* fonts,
+                         SDL_Rect* box);
