@@ -138,7 +138,8 @@ struct DataFile {
     int descriptor = -1;
     ReadBound bound{};
     long counted = 0;                // bytes read so far, against the bound
-    std::unique_ptr<char[]> buffer;  // kBlockBytes
+    std::unique_ptr<char[]> buffer;  // `capacity` bytes
+    size_t capacity = 0;             // kBlockBytes, or less for a file that says it is smaller
     size_t from = 0, end = 0;        // the unread part of the buffer
     bool ended = false;              // the end of the file was read, or a read failed
     bool afterReturn = false;        // the last line ended in a carriage return: a newline next is its end too
@@ -154,7 +155,7 @@ namespace {
 bool refill(DataFile* file) {
     if (file->ended) return false;
     file->from = file->end = 0;
-    const long got = readCounted(file->descriptor, file->buffer.get(), kBlockBytes, file->bound, &file->counted,
+    const long got = readCounted(file->descriptor, file->buffer.get(), file->capacity, file->bound, &file->counted,
                                  file->failure);
     if (got <= 0) {
         file->ended = true;
@@ -191,7 +192,8 @@ DataFile* openDataFile(const char* path, long maxBytes) {
         file->descriptor = descriptor;
         file->bound = ReadBound{size, maxBytes};
         copyText(file->path, sizeof file->path, path);
-        file->buffer.reset(new (std::nothrow) char[kBlockBytes]);
+        file->capacity = size > 0 ? std::min(kBlockBytes, static_cast<size_t>(size)) : kBlockBytes;
+        file->buffer.reset(new (std::nothrow) char[file->capacity]);
     }
     if (!file || !file->buffer) {
         delete file;
