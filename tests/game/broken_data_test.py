@@ -191,7 +191,7 @@ def picture(relative, width, height):
     return sparse(relative, bmp_size(width, height), bmp_header(width, height))
 
 
-def bad_records(count):
+def duplicate_records(count):
     """The shipped star map followed by `count` records that each replace the
     last and are named with a debug line: duplicates of one cell."""
     records = []
@@ -463,7 +463,7 @@ HOSTILE = [
         'Starmap.txt line 1: expected the system\'s column (0-499), found "%s"...' % ("x" * 60))),
     Case("star map of only comments", replace("Starmap.txt", "# nothing\n# at all\n"), PLAYS),
     # Loads that never end or take for ever.
-    Case("10,000 duplicate records in the star map", bad_records(10000), PLAYS),
+    Case("10,000 duplicate records in the star map", duplicate_records(10000), PLAYS),
     Case("star map from /dev/zero", link_to("Starmap.txt", "/dev/zero"), refuses("Starmap.txt", "not a regular file")),
     Case("star map from /dev/urandom", link_to("Starmap.txt", "/dev/urandom"),
          refuses("Starmap.txt", "not a regular file")),
@@ -671,7 +671,7 @@ class BrokenData(unittest.TestCase):
 FRAME = (164, 164, 255)
 CONSOLE_EDGE = (76, 300)  # the outer line of the debug console's white frame, shown while loading
 # Each limit below is a multiple of a baseline measured in the same run, on the same machine:
-RELEASE_FACTOR = 3  # start-up with 10,000 bad records, against the shipped map's, in the Release build
+RELEASE_FACTOR = 3  # start-up with 10,000 duplicate records, against the shipped map's, in the Release build
 # Escape or SIGTERM while loading, against the same quit from the frame loop and one
 # frame more (loading reads the events every frame and a half).
 QUIT_FACTOR = 5
@@ -742,13 +742,13 @@ class Loading(unittest.TestCase):
             self.assertEqual(game.wait_exit(timeout=10), 0, game.output())
         return seconds
 
-    def test_10000_bad_records_load_about_as_fast_as_the_shipped_map_in_the_release_build(self):
+    def test_10000_duplicate_records_load_about_as_fast_as_the_shipped_map_in_the_release_build(self):
         # The same start-up with the shipped map beside it, so that a busy
         # machine's slower fonts and window are not counted as loading.
         shipped = self.start_up_seconds(release_binary(), self.prepared(lambda folder: None))
-        bad = self.start_up_seconds(release_binary(), self.prepared(bad_records(10000)))
+        bad = self.start_up_seconds(release_binary(), self.prepared(duplicate_records(10000)))
         self.assertLessEqual(bad, RELEASE_FACTOR * shipped,
-                             "start-up took %.2f s with the bad records, %.2f s without" % (bad, shipped))
+                             "start-up took %.2f s with the duplicate records, %.2f s without" % (bad, shipped))
 
     def quit_seconds(self, game, quit):
         """Seconds from `quit` to the game's exit, which must be with status 0."""
