@@ -11,23 +11,62 @@
 namespace {
 
 constexpr int kGalaxyCells = 500;
+constexpr int kLanes = 10;
 constexpr float kRoverHoldCu = 50.0f;
 // System cells are not bounded by the format; this only keeps value * 50 inside int32.
 constexpr int kMaxSystemCell = INT32_MAX / kUnitsPerCell;
 
-// The fields of the file in their order; the weapon field takes hardPoints lines.
+// The fields before the weapon names, in their order in the file.
 enum SavedField {
     ShipFile, ShipName, GalaxyCellX, GalaxyCellY, SystemCellX, SystemCellY, Lane, Mode,
-    EngineName, ShieldName, PowerPlantName, WeaponNames, ShipHoldLine, RoverHoldLine, Done
+    EngineName, ShieldName, PowerPlantName, HeadFieldCount
 };
 
-// What each field is called when the file ends before it.
-const char* const kFieldNames[] = {"ship file name", "ship name", "galaxy cell x", "galaxy cell y",
-                                   "system cell x", "system cell y", "orbital lane", "flight mode"};
-// The game cannot be placed without its galaxy cell and flight mode, nor flown
-// without its ship; a file that ends before any of them is refused.
-constexpr int kRequiredFields = Mode + 1;
-static_assert(sizeof kFieldNames / sizeof kFieldNames[0] == kRequiredFields, "a name for every required field");
+// What a field holds and how a refusal names it: text, a plain file name, or a
+// number with the range the model gives it.
+enum class FieldKind { Text, FileName, Number };
+struct FieldRule {
+    const char* name;
+    FieldKind kind;
+    int low, high;
+};
+// name, kind, range; by SavedField
+const FieldRule kHeadFields[HeadFieldCount] = {
+    {"the ship file name", FieldKind::FileName, 0, 0},
+    {"the ship's name", FieldKind::Text, 0, 0},
+    {"the ship's galaxy cell x", FieldKind::Number, 0, kGalaxyCells - 1},
+    {"the ship's galaxy cell y", FieldKind::Number, 0, kGalaxyCells - 1},
+    {"the ship's system cell x", FieldKind::Number, INT32_MIN, INT32_MAX},
+    {"the ship's system cell y", FieldKind::Number, INT32_MIN, INT32_MAX},
+    {"the orbital lane", FieldKind::Number, 0, kLanes - 1},
+    {"the flight mode", FieldKind::Number, Interstellar, OnSurface},
+    {"the engine's name", FieldKind::FileName, 0, 0},
+    {"the shield's name", FieldKind::FileName, 0, 0},
+    {"the power plant's name", FieldKind::FileName, 0, 0},
+};
+
+// Whether `line` fits the field; refuses the file at it otherwise. A component
+// name may be empty (nothing is fitted there); the ship file name may not.
+bool fitsField(DataFile* file, const FieldRule& rule, const char* line, bool mayBeEmpty) {
+    switch (rule.kind) {
+    case FieldKind::Text: return true;
+    case FieldKind::FileName: {
+        if ((mayBeEmpty && line[0] == '\0') || isSafeFileName(line)) return true;
+        char expected[kLogLineLength];
+        snprintf(expected, sizeof expected, "%s (a plain file name)", rule.name);
+        return refuseDataLine(file, expected, line);
+    }
+    case FieldKind::Number: return fitsNumberField(file, rule.name, line, rule.low, rule.high);
+    }
+    return true;
+}
+
+// A hold line: up to 22 amounts; words among them mean the lines have shifted.
+bool fitsHold(DataFile* file, const char* what, const char* line) {
+    char expected[kLogLineLength];
+    snprintf(expected, sizeof expected, "%s (up to %d amounts)", what, kHoldMinerals);
+    return fitsNumberList(file, expected, line, true);
+}
 
 // Splits a hold line into at most 22 amounts (the rest of the line is ignored)
 // and returns their sum.
@@ -42,27 +81,6 @@ float readHold(const char* line, float* hold) {
         sum += hold[n];
     }
     return sum;
-}
-
-// A component or weapon name becomes part of a path; an empty one only means
-// nothing is fitted there (its loader then notes the missing file).
-bool acceptComponentName(const char* fileName, const char* what, const char* name) {
-    if (name[0] == '\0' || isSafeFileName(name)) return true;
-    fprintf(stderr, "Deep Survey cannot start: %s names the %s \"%s\", which is not a plain file name.\n",
-            fileName, what, name);
-    return false;
-}
-
-bool readGalaxyCell(const char* fileName, const char* line, int32_t* position) {
-    int cell = readInt(line);
-    if (cell < 0 || cell >= kGalaxyCells) {
-        // Quoted as written: a number past the int range would read as its limit.
-        fprintf(stderr, "Deep Survey cannot start: %s puts the ship in galaxy cell %s, outside 0..%d.\n", fileName,
-                line, kGalaxyCells - 1);
-        return false;
-    }
-    *position = cell * kUnitsPerCell + kGalaxyOffset;
-    return true;
 }
 
 int32_t systemPosition(const char* line) {
@@ -85,85 +103,70 @@ void setStartingValues(PlayerShip& ship) {
     ship.shield.strength = 220;
 }
 
+// Closes a refused saved game and says why on standard error.
+bool refuse(DataFile* file, const char* fileName) {
+    closeDataFile(file);
+    reportDataRefusal(fileName, "the saved game ");
+    return false;
+}
+
 }  // namespace
 
 bool loadSavedGame(const char* fileName) {
     DataFile* file = openDataFile(fileName, kMaxDataFileBytes);
     if (!file) {
-        fprintf(stderr, "Deep Survey cannot start: the saved game %s %s.\n", fileName, dataFileRefusal());
+        reportDataRefusal(fileName, "the saved game ");
         return false;
     }
     snprintf(game.messageText, sizeof game.messageText, "Loading: %s", fileName);
     logDebug(game.messageText);
 
+    // The fields up to the power plant are read and checked before the ship is
+    // loaded, so that a short or shifted file is named for itself, not for a
+    // ship file that its first line cannot name.
+    char head[HeadFieldCount][kMaxLineLength + 1];
+    for (int f = 0; f < HeadFieldCount; f++) {
+        if (!readRequiredLine(file, head[f], kHeadFields[f].name)) return refuse(file, fileName);
+        if (!fitsField(file, kHeadFields[f], head[f], f != ShipFile)) return refuse(file, fileName);
+    }
     PlayerShip& ship = game.playerShip;
+    if (!loadPlayerShip(&game.shipImages, &ship, head[ShipFile])) {
+        closeDataFile(file);  // the ship loader has said why
+        return false;
+    }
+    copyText(ship.shipName, sizeof ship.shipName, head[ShipName]);
+    game.galaxyX = readInt(head[GalaxyCellX]) * kUnitsPerCell + kGalaxyOffset;
+    game.galaxyY = readInt(head[GalaxyCellY]) * kUnitsPerCell + kGalaxyOffset;
+    game.systemX = systemPosition(head[SystemCellX]);
+    game.systemY = systemPosition(head[SystemCellY]);
+    game.currentPlanet = readInt(head[Lane]);
+    game.flightMode = readInt(head[Mode]);
+    copyText(ship.engine.name, sizeof ship.engine.name, head[EngineName]);
+    copyText(ship.shield.name, sizeof ship.shield.name, head[ShieldName]);
+    copyText(ship.powerPlant.name, sizeof ship.powerPlant.name, head[PowerPlantName]);
+
+    // Exactly hardPoints weapon lines, as the ship file set it (0..10), then the holds.
     char line[kMaxLineLength + 1];
-    int field = ShipFile;
-    int weapon = 0;
-    bool ok = true;
-    while (ok && field != Done && readDataLine(file, line)) {
-        switch (field) {
-        case ShipFile:
-            if (!isSafeFileName(line)) {
-                fprintf(stderr, "Deep Survey cannot start: %s names the ship \"%s\", which is not a plain file name.\n",
-                        fileName, line);
-                ok = false;
-            } else {
-                ok = loadPlayerShip(&game.shipImages, &ship, line);
-            }
-            break;
-        case ShipName: copyText(ship.shipName, sizeof ship.shipName, line); break;
-        case GalaxyCellX: ok = readGalaxyCell(fileName, line, &game.galaxyX); break;
-        case GalaxyCellY: ok = readGalaxyCell(fileName, line, &game.galaxyY); break;
-        case SystemCellX: game.systemX = systemPosition(line); break;
-        case SystemCellY: game.systemY = systemPosition(line); break;
-        case Lane: game.currentPlanet = readInt(line); break;
-        case Mode:
-            game.flightMode = readInt(line);
-            if (game.flightMode < Interstellar || game.flightMode > OnSurface) {
-                snprintf(game.messageText, sizeof game.messageText,
-                         "Saved flight mode %d is unknown; starting in interstellar flight", game.flightMode);
-                logDebug(game.messageText);
-                game.flightMode = Interstellar;
-            }
-            break;
-        case EngineName:
-            ok = acceptComponentName(fileName, "engine", line);
-            copyText(ship.engine.name, sizeof ship.engine.name, line);
-            break;
-        case ShieldName:
-            ok = acceptComponentName(fileName, "shield", line);
-            copyText(ship.shield.name, sizeof ship.shield.name, line);
-            break;
-        case PowerPlantName:
-            ok = acceptComponentName(fileName, "power plant", line);
-            copyText(ship.powerPlant.name, sizeof ship.powerPlant.name, line);
-            // A ship without hard points has no weapon lines: the holds follow at once.
-            if (ship.hardPoints <= 0) field = WeaponNames;
-            break;
-        case WeaponNames:
-            ok = acceptComponentName(fileName, "weapon", line);
-            copyText(ship.mounts[weapon].weaponName, sizeof ship.mounts[weapon].weaponName, line);
-            weapon++;
-            if (weapon < ship.hardPoints && weapon < kMaxHardPoints) continue;
-            break;
-        case ShipHoldLine: ship.cargoFree = ship.cargoCapacity - readHold(line, ship.shipHold); break;
-        case RoverHoldLine:
-            ship.roverFree = kRoverHoldCu - readHold(line, ship.roverHold);
-            setStartingValues(ship);
-            break;
-        default: break;
-        }
-        field++;
+    for (int k = 0; k < ship.hardPoints; k++) {
+        char name[kLogLineLength];
+        snprintf(name, sizeof name, "the name of weapon %d of %d", k + 1, ship.hardPoints);
+        const FieldRule weapon = {name, FieldKind::FileName, 0, 0};
+        if (!readRequiredLine(file, line, name) || !fitsField(file, weapon, line, true)) return refuse(file, fileName);
+        copyText(ship.mounts[k].weaponName, sizeof ship.mounts[k].weaponName, line);
     }
-    if (!closeDataFile(file) && ok) {
-        fprintf(stderr, "Deep Survey cannot start: the saved game %s %s.\n", fileName, dataFileRefusal());
+    if (!readRequiredLine(file, line, "the ship's hold") || !fitsHold(file, "the ship's hold", line)) {
+        return refuse(file, fileName);
+    }
+    ship.cargoFree = ship.cargoCapacity - readHold(line, ship.shipHold);
+    if (!readRequiredLine(file, line, "the rover's hold") || !fitsHold(file, "the rover's hold", line)) {
+        return refuse(file, fileName);
+    }
+    ship.roverFree = kRoverHoldCu - readHold(line, ship.roverHold);
+    setStartingValues(ship);
+    // Lines after the last field are not read.
+    if (!closeDataFile(file)) {
+        reportDataRefusal(fileName, "the saved game ");
         return false;
     }
-    if (ok && field < kRequiredFields) {
-        fprintf(stderr, "Deep Survey cannot start: the saved game %s ends before its %s; it must name at least the "
-                "ship, its place in the galaxy and its flight mode.\n", fileName, kFieldNames[field]);
-        return false;
-    }
-    return ok;
+    return true;
 }

@@ -45,6 +45,10 @@ void outOfMemory() {
 }
 
 [[noreturn]] void refuseDataFile(const char* fileName) {
+    if (dataFault()[0]) {  // the file is there, and a line of it says what is wrong
+        reportDataRefusal(fileName);
+        exit(1);
+    }
     char folder[PATH_MAX];
     if (!getcwd(folder, sizeof folder)) snprintf(folder, sizeof folder, "%s", "(unknown)");
     fprintf(stderr, "Deep Survey cannot start: %s in %s %s; start the game in its data folder.\n", fileName, folder,
@@ -69,10 +73,10 @@ void readLoadingEvents() {
 
 bool loadSavedShip() {
     if (!loadSavedGame("NewGame.sav")) return false;
-    loadEngine(&game.playerShip);
-    loadShield(&game.playerShip);
-    loadPowerPlant(&game.playerShip);
-    loadWeapons(&game.playerShip);
+    if (!loadEngine(&game.playerShip) || !loadShield(&game.playerShip) || !loadPowerPlant(&game.playerShip) ||
+        !loadWeapons(&game.playerShip)) {
+        return false;
+    }
     game.cellX = (game.galaxyX - kGalaxyOffset) / kUnitsPerCell;
     game.cellY = (game.galaxyY - kGalaxyOffset) / kUnitsPerCell;
     return true;

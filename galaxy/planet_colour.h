@@ -13,20 +13,17 @@ struct PlanetColourTable {
     uint32_t banks[kColourBanks][kBankEntries];  // 0xFFRRGGBB; 0 where the file set nothing
 };
 
-// The lines of a colour file that could not be used: an index or ramp end
-// outside 0..255, fewer tokens than the line needs, entries past the 8 banks.
-struct PlanetColourReport {
-    int32_t ignoredLines;
-    char firstIgnored[64];  // the first of them, cut to fit; empty if none
-};
-
 // Second half of loadStarMap, after the star images. Without PlanetColor.txt
-// every bank holds the grey ramp, so planets are still drawn.
-void loadPlanetColours();
+// (missing, unreadable or refused as a file) every bank holds the grey ramp, so
+// planets are still drawn. False when the file holds a line that does not fit
+// its format (dataFault() names it): the game does not start.
+bool loadPlanetColours();
 // The reader on its own, into a given table (cleared first); false if the file
-// cannot be opened. Ignored lines are counted in `report` and the first one is
-// named in the debug console.
-bool readPlanetColourFile(PlanetColourTable& table, const char* fileName, PlanetColourReport* report = nullptr);
+// cannot be opened or is refused at a line that does not fit: words or other
+// than four tokens where numbers are due, an index, ramp end or component
+// outside 0..255, a ramp that takes a component outside 0..255, an entry past
+// the eighth bank, or a sign line at the end of the file. Blank lines are passed over.
+bool readPlanetColourFile(PlanetColourTable& table, const char* fileName);
 // Height 0..255 and a scheme name ("Green", a bank's name, or anything else
 // for grey) to a pixel value 0xFFRRGGBB.
 uint32_t planetColour(uint8_t height, const char* scheme);

@@ -1,9 +1,11 @@
 #include "galaxy/star_map.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/data_file.h"
@@ -22,12 +24,47 @@ enum ReaderState {
     ReadLane, ReadMassMantissa, ReadMassExponent, ReadGravity, ReadMinTemp, ReadMaxTemp,
     ReadBio, ReadMineralDensity, ReadAtmosphere1, ReadAtmosphere2, ReadAtmosphere3,
     ReadHydrosphere, ReadLithosphere1, ReadLithosphere2, ReadLithosphere3, ReadWeather, ReadSeed,
+    StateCount
 };
 
-StarSystem discardedSystem;  // takes the lines of a rejected system record
-Planet discardedPlanet;      // takes the lines of a rejected planet block
+// What each state's line holds, as a refusal names it: text, an integer or a
+// fraction, and the range the model gives a number.
+enum class LineKind { Text, Integer, Fraction };
+struct StateLine {
+    const char* name;
+    LineKind kind;
+    int low, high;
+};
+// name, kind, range; by ReaderState
+const StateLine kStateLines[StateCount] = {
+    {"the system's column", LineKind::Integer, 0, kGalaxySize - 1},
+    {"the system's row", LineKind::Integer, 0, kGalaxySize - 1},
+    {"the system's class", LineKind::Text, 0, 0},
+    {"the system's ecosphere", LineKind::Text, 0, 0},
+    {"the system's planet count", LineKind::Integer, 0, kLaneCount},
+    {"the planet's lane", LineKind::Integer, 0, kLaneCount - 1},
+    {"the planet's mass mantissa", LineKind::Integer, INT32_MIN, INT32_MAX},
+    {"the planet's mass exponent", LineKind::Integer, INT32_MIN, INT32_MAX},
+    {"the planet's gravity", LineKind::Fraction, INT32_MIN, INT32_MAX},
+    {"the planet's lowest temperature", LineKind::Integer, INT32_MIN, INT32_MAX},
+    {"the planet's highest temperature", LineKind::Integer, INT32_MIN, INT32_MAX},
+    {"the planet's bio value", LineKind::Integer, INT32_MIN, INT32_MAX},
+    {"the planet's mineral density", LineKind::Integer, INT32_MIN, INT32_MAX},
+    {"the planet's first gas", LineKind::Text, 0, 0},
+    {"the planet's second gas", LineKind::Text, 0, 0},
+    {"the planet's third gas", LineKind::Text, 0, 0},
+    {"the planet's hydrosphere", LineKind::Text, 0, 0},
+    {"the planet's first mineral", LineKind::Text, 0, 0},
+    {"the planet's second mineral", LineKind::Text, 0, 0},
+    {"the planet's third mineral", LineKind::Text, 0, 0},
+    {"the planet's weather", LineKind::Text, 0, 0},
+    {"the planet's seed", LineKind::Integer, INT32_MIN, INT32_MAX},
+};
 
-bool insideGalaxy(int x, int y) { return x >= 0 && x < kGalaxySize && y >= 0 && y < kGalaxySize; }
+bool isBlank(const char* line) {
+    while (*line == ' ' || *line == '\t') line++;
+    return *line == '\0';
+}
 
 int starClassIndex(const char* starClass) {
     for (int i = 0; i < kStarClassCount; i++) {
@@ -83,11 +120,44 @@ __attribute__((format(printf, 1, 2))) void logLine(const char* format, ...) {
     logDebug(text);
 }
 
+// Reads the 22 states line by line. A line that does not fit its state (words
+// in a number, a value outside its range) refuses the file at that line: past
+// it the records could only be read out of step.
 class StarMapReader {
 public:
-    StarMapReader(StarGrid& grid, StarMapCounts& counts) : grid_(grid), counts_(counts) {}
+    StarMapReader(StarGrid& grid, StarMapCounts& counts, DataFile* file) : grid_(grid), counts_(counts), file_(file) {}
 
-    void readLine(const char* line) {
+    // False when the line refused the file. Blank lines where a record would
+    // begin wait for the next line (up to kMaxWaitingBlanks of them): at the end
+    // of the file they begin no record, as an editor leaves them there.
+    bool readLine(const char* line) {
+        if (state_ == ReadColumn && isBlank(line) && waitingBlanks_.size() < kMaxWaitingBlanks) {
+            waitingBlanks_.emplace_back(line);
+            return true;
+        }
+        for (const std::string& waiting : waitingBlanks_) take(waiting.c_str());
+        waitingBlanks_.clear();
+        if (!fits(line)) return false;
+        take(line);
+        return true;
+    }
+
+    // At the end of the file: false (the file refused) when it ends inside a record.
+    bool finish() {
+        if (state_ == ReadColumn) return true;
+        char missing[kLogLineLength];
+        if (state_ < ReadLane) {
+            snprintf(missing, sizeof missing, "%s", kStateLines[state_].name);
+        } else {
+            snprintf(missing, sizeof missing, "%s of the system at %d, %d", kStateLines[state_].name, system_->x,
+                     system_->y);
+        }
+        return refuseDataEnd(file_, missing);
+    }
+
+private:
+    // Hands a line that fits to its state.
+    void take(const char* line) {
         switch (state_) {
         case ReadColumn:
             column_ = readInt(line);
@@ -97,7 +167,7 @@ public:
         case ReadClass: {
             copyText(system_->starClass, sizeof system_->starClass, line);
             int index = starClassIndex(system_->starClass);
-            if (placed_ && index >= 0) counts_.classCounts[index]++;
+            if (index >= 0) counts_.classCounts[index]++;
             state_ = ReadEcosphere;
             break;
         }
@@ -106,13 +176,10 @@ public:
             planetsRead_ = 0;
             state_ = ReadPlanetCount;
             break;
-        case ReadPlanetCount: {
-            int count = readInt(line);
-            system_->planetCount = count;
-            if (count < 0 || count > kLaneCount) rejectPlanetCount(count);
-            state_ = count > 0 ? ReadLane : ReadColumn;
+        case ReadPlanetCount:
+            system_->planetCount = readInt(line);
+            state_ = system_->planetCount > 0 ? ReadLane : ReadColumn;
             break;
-        }
         case ReadLane: beginPlanet(readInt(line)); state_ = ReadMassMantissa; break;
         case ReadMassMantissa: planet_->massMantissa = static_cast<float>(readInt(line)); state_ = ReadMassExponent; break;
         case ReadMassExponent: planet_->massExponent = readInt(line); state_ = ReadGravity; break;
@@ -150,19 +217,17 @@ public:
             planetsRead_++;
             state_ = planetsRead_ == system_->planetCount ? ReadColumn : ReadLane;
             break;
+        case StateCount: break;
         }
     }
 
-private:
+    bool fits(const char* line) {
+        const StateLine& kind = kStateLines[state_];
+        if (kind.kind == LineKind::Text) return true;
+        return fitsNumberField(file_, kind.name, line, kind.low, kind.high, kind.kind == LineKind::Fraction);
+    }
+
     void beginSystem(int x, int y) {
-        if (!insideGalaxy(x, y)) {
-            logLine("Star system at %d, %d is outside the galaxy, skipped", x, y);
-            counts_.rejected++;
-            discardedSystem = StarSystem{};
-            system_ = &discardedSystem;
-            placed_ = false;
-            return;
-        }
         GridCell& cell = grid_.atInside(x, y);
         if (cell.system) {
             logLine("Stellar object already exists at %d, %d", x, y);
@@ -174,36 +239,9 @@ private:
         system_->x = x;
         system_->y = y;
         cell.system = system_;
-        placed_ = true;
-    }
-
-    // The count says how many blocks follow, so a count above ten still lets the
-    // reader skip them and stay in step with the file.
-    void rejectPlanetCount(int count) {
-        if (!placed_) return;
-        logLine("Star system at %d, %d has %d planets, skipped", system_->x, system_->y, count);
-        counts_.rejected++;
-        grid_.atInside(system_->x, system_->y).system = nullptr;
-        counts_.stars--;
-        int index = starClassIndex(system_->starClass);
-        if (index >= 0) counts_.classCounts[index]--;
-        discardedSystem = *system_;
-        releaseSystem(system_);
-        system_ = &discardedSystem;
-        placed_ = false;
     }
 
     void beginPlanet(int lane) {
-        if (placed_ && (lane < 0 || lane >= kLaneCount)) {
-            logLine("Planet lane %d of the system at %d, %d is outside 0..9, skipped", lane, system_->x,
-                    system_->y);
-            counts_.rejected++;
-        }
-        if (!placed_ || lane < 0 || lane >= kLaneCount) {
-            discardedPlanet = Planet{};
-            planet_ = &discardedPlanet;
-            return;
-        }
         planet_ = planetPool.take();
         planetPool.release(system_->planets[lane]);
         system_->planets[lane] = planet_;
@@ -212,12 +250,14 @@ private:
 
     StarGrid& grid_;
     StarMapCounts& counts_;
+    DataFile* file_;
     ReaderState state_ = ReadColumn;
-    int column_ = 0;                  // x of the coming system, until its row is read
-    StarSystem* system_ = nullptr;    // the record being read, or discardedSystem
-    bool placed_ = false;             // system_ stands in the grid
-    Planet* planet_ = nullptr;        // the block being read, or discardedPlanet
-    int planetsRead_ = 0;             // planet blocks of system_ read so far
+    int column_ = 0;                // x of the coming system, until its row is read
+    StarSystem* system_ = nullptr;  // the record being read
+    Planet* planet_ = nullptr;      // the block being read
+    int planetsRead_ = 0;           // planet blocks of system_ read so far
+    static constexpr size_t kMaxWaitingBlanks = 1000;
+    std::vector<std::string> waitingBlanks_;  // blank lines where a record would begin, not yet taken
 };
 
 }  // namespace
@@ -228,12 +268,15 @@ bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts
     found = StarMapCounts{};
     DataFile* file = openDataFile(fileName, kMaxStarMapBytes);
     if (!file) return false;
-    StarMapReader reader(grid, found);
+    StarMapReader reader(grid, found, file);
     char line[kMaxLineLength + 1];
-    for (unsigned count = 1; readDataLine(file, line); count++) {
-        reader.readLine(line);
+    bool inStep = true;
+    for (unsigned count = 1; inStep && readDataLine(file, line); count++) {
+        inStep = reader.readLine(line);
         if (count % 65536 == 0) keepLoadingResponsive();  // a long read still answers Escape
     }
+    // A file whose reading failed is refused for that, not for where it stopped.
+    if (inStep && !dataFileReadFailed(file)) reader.finish();
     return closeDataFile(file);
 }
 
@@ -242,7 +285,8 @@ bool loadStarMap(StarGrid& grid) {
     for (GridCell& cell : grid.cells) cell = GridCell{nullptr};
     StarMapCounts counts{};
     bool read = readStarMapFile(grid, "Starmap.txt", &counts);
-    if (!read) logLine("Starmap.txt %s", dataFileRefusal());
+    if (!read && dataFault()[0]) logDebug(dataFault());
+    else if (!read) logLine("Starmap.txt %s", dataFileRefusal());
 
     const int32_t* c = counts.classCounts;
     logLine("Total stars: %d, Total planets: %d", counts.stars, counts.planets);
@@ -253,8 +297,7 @@ bool loadStarMap(StarGrid& grid) {
     if (!read) return false;
 
     loadStarImages();
-    loadPlanetColours();
-    return true;
+    return loadPlanetColours();
 }
 
 void releaseCell(GridCell& cell) {

@@ -77,20 +77,22 @@ struct StarMapCounts {
     int32_t stars;                         // occupied cells
     int32_t planets;                       // planet blocks placed on a lane
     int32_t classCounts[kStarClassCount];  // by kStarClassNames, duplicates counted twice
-    int32_t rejected;                      // records and planet blocks skipped for bad values
 };
 
 // Start-up, once: clears the grid, reads Starmap.txt from the working directory,
 // logs the counts, then loads the star images and the planet colour table.
-// Returns false, loading nothing more, when Starmap.txt is refused (it cannot be
-// opened, or its reading fails or passes its bound; dataFileRefusal() says why):
-// the caller stops the game.
+// Returns false, loading nothing more, when Starmap.txt or PlanetColor.txt is
+// refused (Starmap.txt cannot be opened, its reading fails or passes its bound,
+// dataFileRefusal() says why; or one of them holds a line that does not fit its
+// format, dataFault() names it): the caller stops the game.
 bool loadStarMap(StarGrid& grid);
 
 // Only the Starmap.txt reader, for a given file, adding to the grid as it is;
-// false when the file is refused. A system outside the grid, with a
-// planet count outside 0..10, or a planet on a lane outside 0..9 is skipped
-// with all of its lines and named in the debug console.
+// false when the file is refused. Every record is read or the file is refused at
+// the first line that does not fit (dataFault() names it): words in a number, a
+// column or row outside 0..499, a planet count outside 0..10, a lane outside
+// 0..9, or a record cut short by the end of the file. What was read before that
+// line stays in the grid.
 bool readStarMapFile(StarGrid& grid, const char* fileName, StarMapCounts* counts = nullptr);
 
 // Empties every cell and releases its system and planets (the game never does;

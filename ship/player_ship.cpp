@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/data_file.h"
+#include "core/quoted_data.h"
 #include "core/text_log.h"
 #include "ui/pictures.h"
 
@@ -62,6 +63,13 @@ void noteRefusedComponent(const char* path) {
     logDebug(line);
 }
 
+// A point list: numbers only, in pairs (an odd one at the end is dropped with a note).
+bool fitsPointList(DataFile* file, const char* what, const char* line) {
+    char expected[kLogLineLength];
+    snprintf(expected, sizeof expected, "%s (x,y pairs of numbers)", what);
+    return fitsNumberList(file, expected, line, false);
+}
+
 // Only an empty name means "nothing fitted"; anything else must stay inside its folder.
 bool leavesFolder(const char* name) { return name[0] != '\0' && !isSafeFileName(name); }
 
@@ -80,6 +88,13 @@ DataFile* openComponentFile(const char* folder, const char* name) {
     DataFile* file = openDataFile(path, kMaxDataFileBytes);
     if (!file) noteRefusedComponent(path);
     return file;
+}
+
+// Closes a component file refused for what it holds and says why on standard error.
+bool refuseComponentFile(DataFile* file) {
+    closeDataFile(file);
+    reportDataRefusal("");
+    return false;
 }
 
 // Closes a component file; false, with a note, when its reading was refused
@@ -109,25 +124,26 @@ int clampToModel(const char* what, int requested, int low, int high) {
 }
 
 // Reads data line 1 as the class number and data line 2 as the description.
-// A refused file leaves both as they were.
-void loadClassAndDescription(const char* folder, const char* name, int32_t* componentClass, char** description) {
+// A file that cannot be opened or read leaves both as they were (and is noted);
+// one that holds words for its class or ends before its description is refused:
+// false, with the reason on standard error.
+bool loadClassAndDescription(const char* folder, const char* component, const char* name, int32_t* componentClass,
+                             char** description) {
     DataFile* file = openComponentFile(folder, name);
-    if (!file) return;
-    char line[kMaxLineLength + 1];
-    int dataLines = 0;
-    int readClass = *componentClass;
+    if (!file) return true;
+    char what[kLogLineLength];
+    snprintf(what, sizeof what, "the %s's class", component);
+    char classLine[kMaxLineLength + 1];
     char readDescription[kMaxLineLength + 1];
-    for (; dataLines < 2 && readDataLine(file, line); dataLines++) {
-        if (dataLines == 0) readClass = readInt(line);
-        else copyText(readDescription, sizeof readDescription, line);
-    }
-    if (!closeComponentFile(file, folder, name)) return;
-    if (dataLines >= 1) {
-        char what[kLogLineLength];
-        snprintf(what, sizeof what, "%s class", folder);
-        *componentClass = clampToModel(what, readClass, 0, kMaxComponentClass);
-    }
-    if (dataLines >= 2) *description = copyToHeap(readDescription);
+    bool fits = readRequiredLine(file, classLine, what) && fitsNumberField(file, what, classLine);
+    snprintf(what, sizeof what, "the %s's description", component);
+    fits = fits && readRequiredLine(file, readDescription, what);
+    if (!fits && dataFault()[0]) return refuseComponentFile(file);
+    if (!closeComponentFile(file, folder, name)) return true;
+    snprintf(what, sizeof what, "%s class", folder);
+    *componentClass = clampToModel(what, readInt(classLine), 0, kMaxComponentClass);
+    *description = copyToHeap(readDescription);
+    return true;
 }
 
 // Points far outside any picture would overflow the screen arithmetic, so they
@@ -166,7 +182,9 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
     snprintf(note, sizeof note, "Load and cache player object: %s", shipFileName);
     logDebug(note);
     if (!isSafeFileName(shipFileName)) {
-        fprintf(stderr, "Deep Survey cannot start: the ship name \"%s\" is not a plain file name.\n", shipFileName);
+        char quoted[kQuotedBytes];
+        fprintf(stderr, "Deep Survey cannot start: the ship name %s is not a plain file name.\n",
+                quoteData(quoted, shipFileName));
         return false;
     }
 
@@ -174,7 +192,7 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
     dataPath(path, sizeof path, "Ships", shipFileName, ".txt");
     DataFile* file = openDataFile(path, kMaxDataFileBytes);
     if (!file) {
-        fprintf(stderr, "Deep Survey cannot start: the ship file %s %s.\n", path, dataFileRefusal());
+        reportDataRefusal(path, "the ship file ");
         return false;
     }
     char textPath[sizeof path];
@@ -185,46 +203,48 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
     dataPath(path, sizeof path, "Ships", "Rover", ".bmp");
     loadTurnedImages(images->images + kRoverImageBase, path);
 
+    // Line by line, each checked as it is read: a line that does not fit, or a
+    // file that ends before the description, refuses the ship.
     char line[kMaxLineLength + 1];
-    int dataLine = 0;
-    int mount = 0;
-    bool described = false;
-    while (!described && readDataLine(file, line)) {
-        dataLine++;
-        switch (dataLine) {
-        case 1: copyText(ship->shipClass, sizeof ship->shipClass, line); break;
-        case 2: copyText(ship->shipType, sizeof ship->shipType, line); break;
-        case 3: ship->hullMax = readInt(line); break;
-        case 4: ship->cargoHolds = clampToModel("Cargo holds", readInt(line), 0, kMaxCargoHolds); break;
-        case 5:
-            ship->hardPoints = clampToModel("Hard points", readInt(line), 0, kMaxHardPoints);
-            for (HardPoint& m : ship->mounts) {
-                m.hotSpots = nullptr;
-                m.description = nullptr;
-            }
-            mount = 0;
-            break;
-        case 6: ship->engineHotSpots = readPointList(line); break;
-        case 7: ship->shieldHotSpots = readPointList(line); break;
-        case 8: ship->powerPlantHotSpots = readPointList(line); break;
-        default:
-            if (mount < ship->hardPoints) {
-                ship->mounts[mount++].hotSpots = readPointList(line);
-            } else if (!described) {
-                ship->description = copyToHeap(line);
-                described = true;
-            }
-            break;
+    bool fits = readRequiredLine(file, line, "the ship class") &&
+                (!leavesFolder(line) || refuseDataLine(file, "the ship class (a plain file name)", line));
+    if (fits) copyText(ship->shipClass, sizeof ship->shipClass, line);
+    fits = fits && readRequiredLine(file, line, "the ship type");
+    if (fits) copyText(ship->shipType, sizeof ship->shipType, line);
+    fits = fits && readRequiredLine(file, line, "the hull's maximum") && fitsNumberField(file, "the hull's maximum", line);
+    if (fits) ship->hullMax = readInt(line);
+    fits = fits && readRequiredLine(file, line, "the number of cargo holds") &&
+           fitsNumberField(file, "the number of cargo holds", line, 0);
+    if (fits) ship->cargoHolds = clampToModel("Cargo holds", readInt(line), 0, kMaxCargoHolds);
+    fits = fits && readRequiredLine(file, line, "the number of hard points") &&
+           fitsNumberField(file, "the number of hard points", line, 0, kMaxHardPoints);
+    if (fits) {
+        ship->hardPoints = readInt(line);
+        for (HardPoint& m : ship->mounts) {
+            m.hotSpots = nullptr;
+            m.description = nullptr;
         }
     }
-    if (!closeDataFile(file)) {
-        fprintf(stderr, "Deep Survey cannot start: the ship file %s %s.\n", textPath, dataFileRefusal());
-        return false;
+    // The engine, shield and power plant points, then one list a hard point.
+    struct PointLine { const char* name; HotSpot** list; };
+    const PointLine kPointLines[] = {{"the engine points", &ship->engineHotSpots},
+                                     {"the shield points", &ship->shieldHotSpots},
+                                     {"the power plant points", &ship->powerPlantHotSpots}};
+    for (const PointLine& points : kPointLines) {
+        fits = fits && readRequiredLine(file, line, points.name) && fitsPointList(file, points.name, line);
+        if (fits) *points.list = readPointList(line);
     }
-
-    if (leavesFolder(ship->shipClass)) {
-        fprintf(stderr, "Deep Survey cannot start: the ship class \"%s\" in %s/%s.txt is not a plain file name.\n",
-                ship->shipClass, "Ships", shipFileName);
+    for (int mount = 0; fits && mount < ship->hardPoints; mount++) {
+        char name[kLogLineLength];
+        snprintf(name, sizeof name, "the points of hard point %d of %d", mount + 1, ship->hardPoints);
+        fits = readRequiredLine(file, line, name) && fitsPointList(file, name, line);
+        if (fits) ship->mounts[mount].hotSpots = readPointList(line);
+    }
+    fits = fits && readRequiredLine(file, line, "the ship's description");
+    if (fits) ship->description = copyToHeap(line);
+    // Later data lines are not read.
+    if (!closeDataFile(file) || !fits) {
+        reportDataRefusal(textPath, "the ship file ");
         return false;
     }
 
@@ -252,31 +272,37 @@ bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileNa
     return true;
 }
 
-void loadEngine(PlayerShip* ship) {
-    loadClassAndDescription("Engines", ship->engine.name, &ship->engine.engineClass, &ship->engine.description);
+bool loadEngine(PlayerShip* ship) {
+    return loadClassAndDescription("Engines", "engine", ship->engine.name, &ship->engine.engineClass,
+                                   &ship->engine.description);
 }
 
-void loadShield(PlayerShip* ship) {
-    loadClassAndDescription("Shields", ship->shield.name, &ship->shield.shieldClass, &ship->shield.description);
+bool loadShield(PlayerShip* ship) {
+    return loadClassAndDescription("Shields", "shield", ship->shield.name, &ship->shield.shieldClass,
+                                   &ship->shield.description);
 }
 
-void loadPowerPlant(PlayerShip* ship) {
-    loadClassAndDescription("PowerPlants", ship->powerPlant.name, &ship->powerPlant.powerClass,
-                            &ship->powerPlant.description);
+bool loadPowerPlant(PlayerShip* ship) {
+    return loadClassAndDescription("PowerPlants", "power plant", ship->powerPlant.name, &ship->powerPlant.powerClass,
+                                   &ship->powerPlant.description);
 }
 
-void loadWeapons(PlayerShip* ship) {
+bool loadWeapons(PlayerShip* ship) {
     for (int i = 0; i < ship->hardPoints && i < kMaxHardPoints; i++) {
         HardPoint& mount = ship->mounts[i];
         DataFile* file = openComponentFile("Weapons", mount.weaponName);
         if (!file) continue;
         char lines[3][kMaxLineLength + 1];
-        int dataLines = 0;
-        while (dataLines < 3 && readDataLine(file, lines[dataLines])) dataLines++;
-        // A refused file leaves the mount as it was.
+        const bool fits = readRequiredLine(file, lines[0], "the weapon's type") &&
+                          readRequiredLine(file, lines[1], "the weapon's energy output") &&
+                          fitsNumberField(file, "the weapon's energy output", lines[1]) &&
+                          readRequiredLine(file, lines[2], "the weapon's description");
+        if (!fits && dataFault()[0]) return refuseComponentFile(file);
+        // A file that could not be read leaves the mount as it was.
         if (!closeComponentFile(file, "Weapons", mount.weaponName)) continue;
-        if (dataLines >= 1) copyText(mount.weaponType, sizeof mount.weaponType, lines[0]);
-        if (dataLines >= 2) mount.energyOutput = readInt(lines[1]);
-        if (dataLines >= 3) mount.description = copyToHeap(lines[2]);
+        copyText(mount.weaponType, sizeof mount.weaponType, lines[0]);
+        mount.energyOutput = readInt(lines[1]);
+        mount.description = copyToHeap(lines[2]);
     }
+    return true;
 }

@@ -79,13 +79,17 @@ struct ShipImages {
 };
 
 // Called by the saved-game loader with its first line. Returns false when the
-// ship file cannot be opened or a name in it would leave the Ships folder (the
-// reason on standard error; start-up then stops the game). A missing picture
-// leaves its 72 entries null and is named in the debug console.
+// ship file cannot be opened or is refused at a line that does not fit (words in
+// a number or a point list, cargo holds below 0, hard points outside 0..10, a
+// ship class that would leave the Ships folder) or for ending before its
+// description; the reason is then on standard error and start-up stops the
+// game. A missing picture leaves its 72 entries null and is named in the debug console.
 bool loadPlayerShip(ShipImages* images, PlayerShip* ship, const char* shipFileName);
-// Start-up, in this order, after the saved game. A missing file is named in the
-// debug console and leaves its component as it was.
-void loadEngine(PlayerShip* ship);
-void loadShield(PlayerShip* ship);
-void loadPowerPlant(PlayerShip* ship);
-void loadWeapons(PlayerShip* ship);
+// Start-up, in this order, after the saved game. A file that cannot be opened or
+// read is named in the debug console and leaves its component as it was. False,
+// the reason on standard error, when a file is refused for what it holds: words
+// in its class or energy output, or an end before its description.
+bool loadEngine(PlayerShip* ship);
+bool loadShield(PlayerShip* ship);
+bool loadPowerPlant(PlayerShip* ship);
+bool loadWeapons(PlayerShip* ship);

@@ -10,6 +10,7 @@
 
 #include "core/data_file.h"
 #include "core/game_state.h"
+#include "core/quoted_data.h"
 #include "core/text_log.h"
 #include "ship/player_ship.h"
 #include "ui/bfont.h"
@@ -253,8 +254,9 @@ void loadLargeShipImage(PlayerShip* ship) {
     layerCurrent = false;
     // The class comes from the ship file and becomes part of a path.
     if (ship->shipClass[0] != '\0' && !isSafeFileName(ship->shipClass)) {
-        fprintf(stderr, "Deep Survey: the ship class \"%s\" is not a plain file name; no large picture loaded.\n",
-                ship->shipClass);
+        char quoted[kQuotedBytes];
+        fprintf(stderr, "Deep Survey: the ship class %s is not a plain file name; no large picture loaded.\n",
+                quoteData(quoted, ship->shipClass));
         return;
     }
     char path[160];

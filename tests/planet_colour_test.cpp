@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/data_file.h"
 #include "galaxy/planet_colour.h"
 #include "tests/test_support.h"
 
@@ -10,11 +11,10 @@ namespace {
 
 struct ColourFixture {
     std::unique_ptr<PlanetColourTable> table = std::make_unique<PlanetColourTable>();
-    PlanetColourReport report{};
     void read(const std::string& contents) {
         ScratchDir dir;
         dir.write("PlanetColor.txt", contents);
-        ASSERT_TRUE(readPlanetColourFile(*table, "PlanetColor.txt", &report));
+        ASSERT_TRUE(readPlanetColourFile(*table, "PlanetColor.txt")) << dataFault();
     }
     uint32_t at(int bank, int index) const { return table->banks[bank][index]; }
 };
@@ -25,11 +25,10 @@ const std::string kGreyBank = "0 0 0 0\n. + + +\n255 1 1 1\n";
 
 TEST(PlanetColourReader, GreyRampFillsBankZeroAndTheNextLineStartsBankOne) {
     ColourFixture f;
-    f.read("# grey\n" + kGreyBank + "0, 9, 8, 7\n");
+    f.read("# grey\n" + kGreyBank + "\n  \t\n0, 9, 8, 7\n\n");  // blank lines write nothing
     for (int i = 0; i < 256; i++) ASSERT_EQ(f.at(0, i), 0xFF000000u + i * 0x010101u) << i;
     EXPECT_EQ(f.at(1, 0), 0xFF090807u);
     EXPECT_EQ(f.at(1, 1), 0u);  // entries the file does not set stay 0
-    EXPECT_EQ(f.report.ignoredLines, 0);
 }
 
 TEST(PlanetColourReader, SignsChooseTheDirectionOfEachStep) {
@@ -64,37 +63,47 @@ TEST(PlanetColourReader, BankChangesInTheMiddleOfARamp) {
     EXPECT_EQ(f.at(2, 7), 0xFF010101u);
 }
 
-TEST(PlanetColourReader, LinesThatBreakTheFormatAreIgnored) {
-    struct Case { const char* name; std::string contents; int ignored; const char* first; bool full = false; };
+// Every later entry would land at another index or in another bank, so a line
+// that breaks the format refuses the file, named with its number.
+TEST(PlanetColourReader, ALineThatBreaksTheFormatRefusesTheFile) {
+    struct Case { const char* name; std::string contents; std::string fault; };
     std::string eightBanks;
     for (int i = 0; i < 8; i++) eightBanks += kGreyBank;
+    const std::string colour = "PlanetColor.txt line 1: expected a colour line (index, red, green, blue, each 0-255), found ";
+    const std::string ramp = "PlanetColor.txt line 3: expected a ramp line (end 0-255 and three steps), found ";
+    const std::string leaving = "PlanetColor.txt line 3: expected a ramp line whose colours stay within 0-255, found ";
+    const std::string pastBanks = "PlanetColor.txt line 25: expected the end of the file after the eighth bank, found ";
     const Case cases[] = {
-        {"index 256", "256 1 2 3\n", 1, "256 1 2 3"},
-        {"negative index", "-1 1 2 3\n", 1, "-1 1 2 3"},
-        {"ramp end 300", "0 0 0 0\n. + + +\n300 1 1 1\n7 1 2 3\n", 1, "300 1 1 1"},
-        {"empty line", "\n5 1 2 3\n", 1, ""},
-        {"three numbers", "5 1 2\n", 1, "5 1 2"},
-        {"short sign line", "0 0 0 0\n. + +\n", 1, ". + +"},
-        {"short ramp line", "0 0 0 0\n. + + +\n9 1\n", 1, "9 1"},
-        // The reader stops once the table is full: nothing after it is read.
-        {"past eight banks", eightBanks + "0 1 1 1\n" + kGreyBank, 0, "", true},
+        {"index 256", "256 1 2 3\n", colour + "\"256 1 2 3\""},
+        {"negative index", "-1 1 2 3\n", colour + "\"-1 1 2 3\""},
+        {"red 300", "0 300 0 0\n", colour + "\"0 300 0 0\""},
+        {"blue 2147483647", "0 0 0 2147483647\n", colour + "\"0 0 0 2147483647\""},
+        {"a word for green", "0 40 green 9\n", colour + "\"0 40 green 9\""},
+        {"three numbers", "5 1 2\n", colour + "\"5 1 2\""},
+        {"five numbers: two lines run together", "5 1 2 3 6\n", colour + "\"5 1 2 3 6\""},
+        {"a zero byte", std::string("0 1 2 3\0\n", 9),
+         "PlanetColor.txt line 1: expected a line of text, found \"0 1 2 3\\x00\""},
+        {"ramp end 300", "0 0 0 0\n. + + +\n300 1 1 1\n", ramp + "\"300 1 1 1\""},
+        {"short ramp line", "0 0 0 0\n. + + +\n9 1\n", ramp + "\"9 1\""},
+        {"a word for a step", "0 0 0 0\n. + + +\n9 1 one 1\n", ramp + "\"9 1 one 1\""},
+        {"a ramp past red 255", "0 250 0 0\n. + + +\n9 1 0 0\n", leaving + "\"9 1 0 0\""},
+        {"a ramp below blue 0", "0 0 0 5\n. + + -\n9 0 0 1\n", leaving + "\"9 0 0 1\""},
+        {"short sign line", "0 0 0 0\n. + +\n",
+         "PlanetColor.txt line 2: expected a sign line (a full stop and three signs), found \". + +\""},
+        {"a sign line at the end", "0 0 0 0\n. + + +\n# no ramp\n",
+         "PlanetColor.txt ends after line 3: the ramp line after the last sign line is missing"},
+        {"past eight banks", eightBanks + "0 1 1 1\n", pastBanks + "\"0 1 1 1\""},
+        {"a ramp running past eight banks", eightBanks.substr(0, eightBanks.size() - 10) + "255 1 1 1\n0 0 0 0\n",
+         pastBanks + "\"0 0 0 0\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ColourFixture f;
-        f.read(c.contents);
-        EXPECT_EQ(f.report.ignoredLines, c.ignored);
-        EXPECT_STREQ(f.report.firstIgnored, c.first);
-        EXPECT_EQ(f.at(0, 1), c.full ? 0xFF010101u : 0u);  // nothing of a broken ramp is written
-        EXPECT_EQ(f.at(7, 255), c.full ? 0xFFFFFFFFu : 0u);  // a full table stays as it was
+        ScratchDir dir;
+        dir.write("PlanetColor.txt", c.contents);
+        auto table = std::make_unique<PlanetColourTable>();
+        EXPECT_FALSE(readPlanetColourFile(*table, "PlanetColor.txt"));
+        EXPECT_EQ(std::string(dataFault()), c.fault);
     }
-}
-
-TEST(PlanetColourReader, FaultyComponentsWrapWithoutClampingOrOverflow) {
-    ColourFixture f;
-    f.read("0 300 -1 2147483647\n. + + +\n3 2147483647 2147483647 2147483647\n");
-    EXPECT_EQ(f.at(0, 0), 0xFF000000u + 300u * 65536u - 256u + 2147483647u);
-    EXPECT_NE(f.at(0, 3), 0u);
 }
 
 TEST(PlanetColour, GreenBanksAndGrey) {
@@ -128,8 +137,7 @@ TEST(PlanetColour, RampHoldsTheColourOfEveryHeight) {
 
 TEST(PlanetColourReader, ShippedTableFillsEveryBankExactly) {
     ColourFixture f;
-    ASSERT_TRUE(readPlanetColourFile(*f.table, (dataDir() + "/PlanetColor.txt").c_str(), &f.report));
-    EXPECT_EQ(f.report.ignoredLines, 0) << f.report.firstIgnored;
+    ASSERT_TRUE(readPlanetColourFile(*f.table, (dataDir() + "/PlanetColor.txt").c_str())) << dataFault();
     for (int bank = 0; bank < kColourBanks; bank++) {
         SCOPED_TRACE(kColourSchemeNames[bank]);
         int changes = 0;
@@ -146,15 +154,20 @@ TEST(PlanetColour, WithoutAColourFileEverySchemeIsGrey) {
     PlanetColourTable saved = planetColourTable();
     {
         ScratchDir dir;
-        loadPlanetColours();
+        EXPECT_TRUE(loadPlanetColours());
     }
     for (const char* scheme : kColourSchemeNames) EXPECT_EQ(planetColour(77, scheme), 0xFF4D4D4Du) << scheme;
     {
         ScratchDir dir;
         dir.write("PlanetColor.txt", "0 1 2 3\n");
-        loadPlanetColours();
+        EXPECT_TRUE(loadPlanetColours());
     }
     EXPECT_EQ(planetColour(0, "Metalic Hydrogen"), 0xFF010203u);
     EXPECT_EQ(planetColour(1, "Metalic Hydrogen"), 0u);
+    {
+        ScratchDir dir;  // a file that is there but does not fit its format is no reason to play grey
+        dir.write("PlanetColor.txt", "0 1 2\n");
+        EXPECT_FALSE(loadPlanetColours());
+    }
     planetColourTable() = saved;
 }

@@ -1,6 +1,7 @@
 #include <SDL_rotozoom.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/data_file.h"
@@ -58,11 +59,8 @@ TEST(PlayerShipFile, ReadsEachDataLineIntoItsField) {
          "10,20 30,40", "5,6", "5,6", "d"},
         {"odd point list drops the last value", "S\nT\n1\n1\n1\n1 2 3\n1,1\n2,2\n7,8,9\nd\n", "S", 1, 1, 1, "1,2",
          "7,8", "7,8", "d"},
-        {"eleven hard points use ten mounts",
-         "S\nT\n1\n1\n11\n1,1\n1,1\n1,1\n0,0\n1,1\n2,2\n3,3\n4,4\n5,5\n6,6\n7,7\n8,8\n9,9\n10,10\nafter ten\n", "S",
-         1, 1, 10, "1,1", "0,0", "9,9", "10,10"},
-        {"negative hard points use none", "S\nT\n1\n1\n-3\n1,1\n1,1\n1,1\nfirst after points\n", "S", 1, 1, 0,
-         "1,1", "", "", "first after points"},
+        {"ten hard points", "S\nT\n1\n1\n10\n1,1\n1,1\n1,1\n0,0\n1,1\n2,2\n3,3\n4,4\n5,5\n6,6\n7,7\n8,8\n9,9\nd\n",
+         "S", 1, 1, 10, "1,1", "0,0", "9,9", "d"},
         {"class longer than its field is cut", longName + "\nT\n1\n1\n0\n1,1\n1,1\n1,1\nd\n",
          "ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc", 1, 1,
          0, "1,1", "", "", "d"},
@@ -73,7 +71,7 @@ TEST(PlayerShipFile, ReadsEachDataLineIntoItsField) {
         dir.write("Ships/Test.txt", c.file);
         PlayerShip ship{};
         ShipImages images{};
-        ASSERT_TRUE(loadPlayerShip(&images, &ship, "Test"));
+        ASSERT_TRUE(loadPlayerShip(&images, &ship, "Test")) << dataFault();
         EXPECT_STREQ(ship.shipClass, c.shipClass);
         EXPECT_EQ(ship.hullMax, c.hullMax);
         EXPECT_EQ(ship.cargoHolds, c.cargoHolds);
@@ -95,7 +93,7 @@ TEST(PlayerShipFile, CapsCargoCapacityButNotFreeSpaceAndClearsTheRest) {
     const Case cases[] = {{"20 holds", 20, 999.99f, 1000.0f}, {"19 holds", 19, 950.0f, 950.0f},
                           {"huge count held so the status page's int holds its space", 2000000000, 999.99f,
                            2147483600.0f},
-                          {"negative count held at 0", -3, 0.0f, 0.0f}};
+                          {"no holds", 0, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
@@ -146,6 +144,72 @@ TEST(PlayerShipFile, RefusesAMissingShipFileOrAClassThatLeavesItsFolder) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(loadPlayerShip(&images, &ship, c.fileName));
         EXPECT_NE(testing::internal::GetCapturedStderr().find(c.mentioned), std::string::npos);
+    }
+}
+
+// A count out of its range, words in a number or a point list, or a file that
+// ends before its last line would put every later line in the wrong field.
+TEST(PlayerShipFile, ALineThatDoesNotFitRefusesTheShip) {
+    prepareConsole();
+    struct Case { const char* name; const char* file; const char* fault; };
+    const Case cases[] = {
+        {"eleven hard points", "S\nT\n1\n1\n11\n", "line 5: expected the number of hard points (0-10), found \"11\""},
+        {"negative hard points", "S\nT\n1\n1\n-3\n", "line 5: expected the number of hard points (0-10), found \"-3\""},
+        {"negative cargo holds", "S\nT\n1\n-3\n", "line 4: expected the number of cargo holds (0 or more), found \"-3\""},
+        {"words for the hull", "S\nT\nsturdy\n", "line 3: expected the hull's maximum (a number), found \"sturdy\""},
+        {"a mount's point list lost", "S\nT\n1\n1\n1\n1,1\n2,2\n3,3\nA ship.\n",
+         "line 9: expected the points of hard point 1 of 1 (x,y pairs of numbers), found \"A ship.\""},
+        {"words in a point list", "# ship\nS\nT\n1\n1\n0\n1,1 engine\n",
+         "line 7: expected the engine points (x,y pairs of numbers), found \"1,1 engine\""},
+        {"a class that leaves its folder", "../../etc/x\n", "line 1: expected the ship class (a plain file name), found \"../../etc/x\""},
+        {"cut before the description", "S\nT\n1\n1\n0\n1,1\n1,1\n1,1\n", "ends after line 8: the ship's description is missing"},
+        {"empty", "", "is empty: the ship class is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        dir.write("Ships/Test.txt", c.file);
+        PlayerShip ship{};
+        ShipImages images{};
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadPlayerShip(&images, &ship, "Test"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Deep Survey cannot start: ./Ships/Test.txt " + std::string(c.fault) + "\n");
+    }
+}
+
+TEST(ComponentFiles, ALineThatDoesNotFitRefusesTheComponent) {
+    prepareConsole();
+    struct Case { const char* name; const char* path; const char* file; const char* fault; };
+    const Case cases[] = {
+        {"words for the engine class", "Engines/Drive.txt", "fast\nA drive.\n",
+         "./Engines/Drive.txt line 1: expected the engine's class (a number), found \"fast\""},
+        {"an engine without its description", "Engines/Drive.txt", "# class\n6\n",
+         "./Engines/Drive.txt ends after line 2: the engine's description is missing"},
+        {"an empty shield", "Shields/Screen.txt", "", "./Shields/Screen.txt is empty: the shield's class is missing"},
+        {"words for a power class", "PowerPlants/Core.txt", "Warm and humming.\n5\n",
+         "./PowerPlants/Core.txt line 1: expected the power plant's class (a number), found \"Warm and humming.\""},
+        {"words for the energy output", "Weapons/Laser.txt", "Beam\nforty\nA laser.\n",
+         "./Weapons/Laser.txt line 2: expected the weapon's energy output (a number), found \"forty\""},
+        {"a weapon without its description", "Weapons/Laser.txt", "Beam\n40\n",
+         "./Weapons/Laser.txt ends after line 2: the weapon's description is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        for (const char* path : {"Engines/Drive.txt", "Shields/Screen.txt", "PowerPlants/Core.txt", "Weapons/Laser.txt"})
+            dir.write(path, strcmp(path, c.path) == 0 ? c.file : "1\nFits.\n");
+        dir.write("Weapons/Laser.txt", strcmp(c.path, "Weapons/Laser.txt") == 0 ? c.file : "Beam\n40\nA laser.\n");
+        PlayerShip ship{};
+        copyText(ship.engine.name, sizeof ship.engine.name, "Drive");
+        copyText(ship.shield.name, sizeof ship.shield.name, "Screen");
+        copyText(ship.powerPlant.name, sizeof ship.powerPlant.name, "Core");
+        ship.hardPoints = 1;
+        copyText(ship.mounts[0].weaponName, sizeof ship.mounts[0].weaponName, "Laser");
+        testing::internal::CaptureStderr();
+        const bool loaded = loadEngine(&ship) && loadShield(&ship) && loadPowerPlant(&ship) && loadWeapons(&ship);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Deep Survey cannot start: " + std::string(c.fault) + "\n");
     }
 }
 

@@ -101,10 +101,9 @@ TEST(SavedGame, ReadsItsFieldsInOrder) {
     longNames[1] = longName;
     longNames[8] = longName;
     longNames[11] = longName;
-    std::vector<std::string> strangeMode = plainSave();
-    strangeMode[7] = "7";
-    std::vector<std::string> endsEarly = plainSave();
-    endsEarly.resize(14);
+    std::vector<std::string> blanks = plainSave();
+    blanks[2] = " 250 ";
+    blanks[6] = "\t2";
 
     const SaveCase cases[] = {
         {"plain", 2, plainSave(), checkPlain},
@@ -140,14 +139,7 @@ TEST(SavedGame, ReadsItsFieldsInOrder) {
              EXPECT_EQ(std::string(game.playerShip.engine.name), longName.substr(0, 99));
              EXPECT_EQ(std::string(game.playerShip.mounts[0].weaponName), longName.substr(0, 99));
          }},
-        {"unknown flight mode starts in interstellar flight", 2, strangeMode,
-         [] { EXPECT_EQ(game.flightMode, Interstellar); }},
-        {"file ending before the rover's hold sets no starting values", 2, endsEarly,
-         [] {
-             EXPECT_EQ(game.playerShip.fuel, 0);
-             EXPECT_FLOAT_EQ(game.playerShip.shipHold[0], 1.5f);
-             EXPECT_FLOAT_EQ(game.playerShip.roverFree, 50.0f);
-         }},
+        {"blanks around numbers", 2, blanks, checkPlain},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,10 +147,19 @@ TEST(SavedGame, ReadsItsFieldsInOrder) {
         ScratchDir dir;
         dir.write("Ships/Scout.txt", shipFileWithHardPoints(c.hardPoints));
         dir.write("Test.sav", joinLines(c.lines));
-        ASSERT_TRUE(loadSavedGame("Test.sav"));
+        ASSERT_TRUE(loadSavedGame("Test.sav")) << dataFault();
         EXPECT_EQ(game.playerShip.hardPoints, c.hardPoints);
         c.check();
     }
+    SCOPED_TRACE("carriage returns for line ends");
+    prepareConsole();
+    ScratchDir dir;
+    dir.write("Ships/Scout.txt", shipFileWithHardPoints(2));
+    std::string returns = joinLines(plainSave());
+    for (char& c : returns) c = c == '\n' ? '\r' : c;
+    dir.write("Test.sav", returns);
+    ASSERT_TRUE(loadSavedGame("Test.sav")) << dataFault();
+    checkPlain();
 }
 
 TEST(SavedGame, RefusesWhatWouldLeaveItsFolderOrTheGalaxy) {
@@ -168,7 +169,7 @@ TEST(SavedGame, RefusesWhatWouldLeaveItsFolderOrTheGalaxy) {
         {"ship class with a folder", 0, "Ships/Scout", "Ships/Scout"},
         {"empty ship class", 0, "", "Test.sav"},
         {"missing ship file", 0, "Frigate", "Ships/Frigate.txt"},
-        {"engine with a backslash", 8, "..\\Drive", "..\\Drive"},
+        {"engine with a backslash", 8, "..\\Drive", "\"..\\\\Drive\""},
         {"shield as an absolute path", 9, "/etc/passwd", "/etc/passwd"},
         {"power plant climbing out", 10, "..", ".."},
         {"second weapon climbing out", 12, "../../Gun", "../../Gun"},
@@ -194,17 +195,44 @@ TEST(SavedGame, RefusesWhatWouldLeaveItsFolderOrTheGalaxy) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Missing.sav"), std::string::npos);
 }
 
-TEST(SavedGame, RefusesAFileThatEndsBeforeItsFlightModeAndNamesWhatIsMissing) {
-    struct Case { const char* name; std::string text; const char* said; };
+// A saved game cut short names what is missing; a line that does not fit its
+// field (the sign of lines lost or added before it) is named with its number.
+TEST(SavedGame, RefusesAShortOrShiftedFileAndNamesTheLine) {
+    struct Case { const char* name; std::string text; const char* fault; };
     const std::vector<std::string> lines = plainSave();
+    const auto upTo = [&lines](size_t count) { return joinLines({lines.begin(), lines.begin() + count}); };
+    const auto with = [&lines](size_t field, const std::string& value) {
+        std::vector<std::string> changed = lines;
+        changed[field] = value;
+        return joinLines(changed);
+    };
+    std::vector<std::string> extraWeapon = lines;
+    extraWeapon.insert(extraWeapon.begin() + 13, "Beam");
+    std::vector<std::string> lostLine = lines;
+    lostLine.erase(lostLine.begin() + 5);
     const Case cases[] = {
-        {"empty file", "", "Short.sav ends before its ship file name"},
-        {"comments only", "# one\n# two\n", "Short.sav ends before its ship file name"},
-        {"only the ship line", "Scout\n", "Short.sav ends before its ship name"},
-        // One line holding every field: it names no ship file there is.
-        {"carriage returns for line ends", "Scout\rWanderer\r250\r240\r3\r4\r2\r1\r", "Ships/Scout\rWanderer"},
-        {"up to the galaxy column", joinLines({lines.begin(), lines.begin() + 3}), "ends before its galaxy cell y"},
-        {"up to the lane", joinLines({lines.begin(), lines.begin() + 7}), "ends before its flight mode"},
+        {"empty file", "", "Short.sav is empty: the ship file name is missing"},
+        {"comments only", "# one\n# two\n", "Short.sav ends after line 2: the ship file name is missing"},
+        {"only the ship line", "5\n", "Short.sav ends after line 1: the ship's name is missing"},
+        {"up to the galaxy column", upTo(3), "Short.sav ends after line 3: the ship's galaxy cell y is missing"},
+        {"up to the lane", upTo(7), "Short.sav ends after line 7: the flight mode is missing"},
+        {"up to the flight mode", upTo(8), "Short.sav ends after line 8: the engine's name is missing"},
+        {"up to the first weapon", upTo(12), "Short.sav ends after line 12: the name of weapon 2 of 2 is missing"},
+        {"up to the ship's hold", upTo(14), "Short.sav ends after line 14: the rover's hold is missing"},
+        {"words for the galaxy column", with(2, "Wanderer"),
+         "Short.sav line 3: expected the ship's galaxy cell x (0-499), found \"Wanderer\""},
+        {"words for a system cell", with(4, "x3"), "Short.sav line 5: expected the ship's system cell x (a number), found \"x3\""},
+        {"lane 12", with(6, "12"), "Short.sav line 7: expected the orbital lane (0-9), found \"12\""},
+        {"flight mode 7", with(7, "7"), "Short.sav line 8: expected the flight mode (0-3), found \"7\""},
+        {"flight mode -1", with(7, "-1"), "Short.sav line 8: expected the flight mode (0-3), found \"-1\""},
+        {"a line lost before the flight mode", joinLines(lostLine),
+         "Short.sav line 8: expected the flight mode (0-3), found \"Drive\""},
+        {"a weapon more than the ship has", joinLines(extraWeapon),
+         "Short.sav line 14: expected the ship's hold (up to 22 amounts), found \"Beam\""},
+        {"nan in the rover's hold", with(14, "0.5, nan"),
+         "Short.sav line 15: expected the rover's hold (up to 22 amounts), found \"0.5, nan\""},
+        {"an escape sequence for the engine", with(8, "../\x1b[2J"),
+         "Short.sav line 9: expected the engine's name (a plain file name), found \"../\\x1b[2J\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,15 +242,23 @@ TEST(SavedGame, RefusesAFileThatEndsBeforeItsFlightModeAndNamesWhatIsMissing) {
         dir.write("Short.sav", c.text);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(loadSavedGame("Short.sav"));
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Deep Survey cannot start: " + std::string(c.fault) + "\n");
     }
-    // The flight mode is the last field the game needs; the rest may be missing.
+}
+
+// A name from the saved game reaches the terminal only quoted: the ship file it
+// names cannot be opened, and the message shows its control bytes as \x1b.
+TEST(SavedGame, ANameIsQuotedSafelyWhereItIsEchoed) {
     prepareConsole();
     ScratchDir dir;
-    dir.write("Ships/Scout.txt", shipFileWithHardPoints(2));
-    dir.write("Short.sav", joinLines({lines.begin(), lines.begin() + 8}));
-    EXPECT_TRUE(loadSavedGame("Short.sav"));
+    std::vector<std::string> lines = plainSave();
+    lines[0] = "x\x1b]0;owned\x07\x1b[2J";
+    dir.write("Test.sav", joinLines(lines));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadSavedGame("Test.sav"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Deep Survey cannot start: the ship file ./Ships/x\\x1b]0;owned\\x07\\x1b[2J.txt cannot be opened: "
+              "No such file or directory.\n");
 }
 
 TEST(SavedGame, AByteOrderMarkIsNotPartOfTheShipName) {

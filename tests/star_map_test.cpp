@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "core/data_file.h"
 #include "galaxy/star_map.h"
 #include "galaxy/viewing_tree.h"
 #include "tests/test_support.h"
@@ -38,7 +40,7 @@ struct ReadMap {
 void readFixture(ReadMap& map, const std::string& contents) {
     ScratchDir dir;
     dir.write("Starmap.txt", contents);
-    ASSERT_TRUE(readStarMapFile(*map.grid, "Starmap.txt", &map.counts));
+    ASSERT_TRUE(readStarMapFile(*map.grid, "Starmap.txt", &map.counts)) << dataFault();
 }
 
 int planetsOn(const StarSystem* system) {
@@ -135,64 +137,89 @@ TEST(StarMapReader, DuplicatesReplaceTheOldRecord) {
     EXPECT_NE(map.system(5, 5), nullptr);     // both lane-4 blocks counted towards the count of 2
 }
 
-TEST(StarMapReader, CutShortRecordKeepsWhatWasRead) {
-    ReadMap map;
-    std::string block = planetBlock(6, 9);
-    block.resize(block.find("Nitrogen"));  // ends after the mineral density
-    readFixture(map, systemRecord(10, 20, "F", 3) + block);
-    StarSystem* system = map.system(10, 20);
-    ASSERT_NE(system, nullptr);
-    EXPECT_EQ(system->planetCount, 3);
-    ASSERT_NE(system->planets[6], nullptr);
-    EXPECT_EQ(system->planets[6]->mineralDensity, 55);
-    EXPECT_STREQ(system->planets[6]->atmosphere[0], "");
-    EXPECT_EQ(system->planets[6]->seed, 0);
+// Past a line that does not fit, every later record would be read out of step:
+// the file is refused at that line, or at its end for a record cut short.
+TEST(StarMapReader, ALineThatDoesNotFitRefusesTheFileAtItsNumber) {
+    struct Case { const char* name; std::string lines; const char* fault; };
+    std::string shifted = "7\n7\nG\n1\n" + planetBlock(3, 30);  // the ecosphere line lost
+    std::string cut = planetBlock(6, 9);
+    cut.resize(cut.find("Nitrogen"));  // ends after the mineral density
+    std::string nanGravity = planetBlock(0, 1);
+    nanGravity.replace(nanGravity.find("0.9"), 3, "nan");
+    // Lines 1 to 6 are a comment and a system without planets; each case starts at line 7.
+    const Case cases[] = {
+        {"column 500", systemRecord(500, 7, "G", 0),
+         "Starmap.txt line 7: expected the system's column (0-499), found \"500\""},
+        {"column -1", systemRecord(-1, 7, "G", 0), "Starmap.txt line 7: expected the system's column (0-499), found \"-1\""},
+        {"a column past the int range", "99999999999999999999\n7\nG\nEco\n0\n",
+         "Starmap.txt line 7: expected the system's column (0-499), found \"99999999999999999999\""},
+        {"row 500", systemRecord(7, 500, "G", 0), "Starmap.txt line 8: expected the system's row (0-499), found \"500\""},
+        {"the column lost", "7\nBlack Hole\nEco\n0\n",
+         "Starmap.txt line 8: expected the system's row (0-499), found \"Black Hole\""},
+        {"planet count 11", systemRecord(7, 7, "G", 11),
+         "Starmap.txt line 11: expected the system's planet count (0-10), found \"11\""},
+        {"planet count -5", systemRecord(7, 7, "G", -5),
+         "Starmap.txt line 11: expected the system's planet count (0-10), found \"-5\""},
+        {"planet count 2e9", systemRecord(7, 7, "G", 2000000000),
+         "Starmap.txt line 11: expected the system's planet count (0-10), found \"2000000000\""},
+        {"lane 10", systemRecord(7, 7, "G", 1) + planetBlock(10, 1),
+         "Starmap.txt line 12: expected the planet's lane (0-9), found \"10\""},
+        {"lane -1", systemRecord(7, 7, "G", 1) + planetBlock(-1, 1),
+         "Starmap.txt line 12: expected the planet's lane (0-9), found \"-1\""},
+        {"the ecosphere line lost", shifted,
+         "Starmap.txt line 19: expected the planet's mineral density (a number), found \"Nitrogen\""},
+        {"a gravity of nan", systemRecord(7, 7, "G", 1) + nanGravity,
+         "Starmap.txt line 15: expected the planet's gravity (a number), found \"nan\""},
+        {"a comment sign after a blank", " # a note\n", "Starmap.txt line 7: expected the system's column (0-499), found \" # a note\""},
+        {"a zero byte", std::string("\0# a comment\n", 13) + systemRecord(7, 7, "G", 0),
+         "Starmap.txt line 7: expected a line of text, found \"\\x00# a comment\""},
+        {"an escape sequence", "\x1b]0;owned\x07\x1b[2J\n",
+         "Starmap.txt line 7: expected the system's column (0-499), found \"\\x1b]0;owned\\x07\\x1b[2J\""},
+        {"cut inside a planet block", systemRecord(7, 7, "F", 1) + cut,
+         "Starmap.txt ends after line 19: the planet's first gas of the system at 7, 7 is missing"},
+        {"cut after a column", "7\n# the end\n", "Starmap.txt ends after line 8: the system's row is missing"},
+        {"one line of 10,000 bytes", std::string(10000, '7'),
+         "Starmap.txt line 7: expected the system's column (0-499), found \"777777777777777777777777777777777777777777777777777777777777\"..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        // A record after the case's lines, unless they are to end the file.
+        const bool cutShort = strstr(c.fault, " ends after ") != nullptr;
+        dir.write("Starmap.txt", "# a galaxy\n" + systemRecord(1, 1, "M", 0) + c.lines +
+                                     (cutShort ? "" : systemRecord(2, 2, "K", 0)));
+        ReadMap map;
+        EXPECT_FALSE(readStarMapFile(*map.grid, "Starmap.txt", &map.counts));
+        EXPECT_EQ(std::string(dataFault()), c.fault);
+        EXPECT_EQ(map.system(2, 2), nullptr) << "nothing after the line is read";
+    }
 }
 
-TEST(StarMapReader, RecordsOutsideTheModelAreSkippedWithTheirBlocks) {
-    struct Case { const char* name; std::string record; int planetsKept; };
-    std::string eleven;
-    for (int lane = 0; lane < 11; lane++) eleven += planetBlock(lane % 10, lane);
+// What cannot shift a later record is read as the format reads it.
+TEST(StarMapReader, BlanksLineEndsAndTrailingBlankLinesStayLenient) {
+    const std::string record = systemRecord(120, 340, "G", 1) + planetBlock(3, 77);
+    struct Case { const char* name; std::string contents; };
+    std::string crOnly = record + systemRecord(5, 6, "K", 0);
+    for (char& c : crOnly) c = c == '\n' ? '\r' : c;
+    std::string crlf;
+    for (char c : record + systemRecord(5, 6, "K", 0)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const Case cases[] = {
-        {"column 500", systemRecord(500, 7, "G", 1) + planetBlock(0, 1), 0},
-        {"column -1", systemRecord(-1, 7, "G", 0), 0},
-        {"row 500", systemRecord(7, 500, "G", 2) + planetBlock(0, 1) + planetBlock(1, 2), 0},
-        {"eleven planets", systemRecord(7, 7, "G", 11) + eleven, 0},
-        {"negative planet count", systemRecord(7, 7, "G", -3), 0},
-        {"lane 10", systemRecord(7, 7, "G", 2) + planetBlock(10, 1) + planetBlock(2, 2), 1},
-        {"lane -1", systemRecord(7, 7, "G", 2) + planetBlock(-1, 1) + planetBlock(2, 2), 1},
+        {"carriage returns alone", crOnly},
+        {"carriage returns and newlines", crlf},
+        {"blanks around numbers", " 120 \n\t340\nG\nEco\n+1 \n" + planetBlock(3, 77) + systemRecord(5, 6, "K", 0)},
+        {"blank lines at the end", record + systemRecord(5, 6, "K", 0) + "\n \n\n"},
+        {"no line end at the end", record + "5\n6\nK\nEco\n0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReadMap map;
-        readFixture(map, c.record + systemRecord(1, 1, "M", 1) + planetBlock(5, 99));
-        EXPECT_EQ(map.counts.rejected, 1);
-        StarSystem* next = map.system(1, 1);
-        ASSERT_NE(next, nullptr);  // the reader is still in step after the bad record
-        ASSERT_NE(next->planets[5], nullptr);
-        EXPECT_EQ(next->planets[5]->seed, 99);
-        StarSystem* kept = map.system(7, 7);
-        EXPECT_EQ(map.occupiedCells(), c.planetsKept > 0 ? 2 : 1);
-        EXPECT_EQ(map.counts.stars, map.occupiedCells());
-        EXPECT_EQ(map.counts.classCounts[2], c.planetsKept > 0 ? 1 : 0);
-        EXPECT_EQ(map.counts.planets, 1 + c.planetsKept);
-        if (c.planetsKept > 0) {
-            ASSERT_NE(kept, nullptr);
-            EXPECT_EQ(planetsOn(kept), 1);
-            ASSERT_NE(kept->planets[2], nullptr);
-            EXPECT_EQ(kept->planets[2]->seed, 2);
-        }
+        readFixture(map, c.contents);
+        ASSERT_NE(map.system(120, 340), nullptr);
+        ASSERT_NE(map.system(120, 340)->planets[3], nullptr);
+        EXPECT_EQ(map.system(120, 340)->planets[3]->seed, 77);
+        EXPECT_NE(map.system(5, 6), nullptr);
+        EXPECT_EQ(map.counts.stars, 2);
     }
-}
-
-TEST(StarMapReader, ADuplicateWithABadPlanetCountEmptiesTheCell) {
-    ReadMap map;
-    readFixture(map, systemRecord(7, 7, "G", 0) + systemRecord(7, 7, "K", -2) + systemRecord(1, 1, "M", 0));
-    EXPECT_EQ(map.system(7, 7), nullptr);     // the old record was released when the new one began
-    EXPECT_EQ(map.counts.stars, 1);
-    EXPECT_EQ(map.counts.classCounts[1], 0);  // the rejected K is not counted
-    EXPECT_EQ(map.counts.classCounts[2], 1);
-    EXPECT_NE(map.system(1, 1), nullptr);
 }
 
 TEST(StarMapReader, LongTextsAreCutToTheirFields) {

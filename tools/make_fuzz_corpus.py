@@ -65,6 +65,18 @@ def starmap_cases():
     yield "crlf", lines(*system(15, 16, planets=[planet(5)])).replace(b"\n", b"\r\n")
 
 
+def starmap_records_cases():
+    """Whole files for the record mutator: the reader's own cases, and files
+    whose every record fits or that fail at one line or at their end."""
+    yield from starmap_cases()
+    record = system(120, 340, planets=[planet(3), planet(7)])
+    yield "two_systems_blank_lines_at_the_end", lines(*record, *system(5, 6, "K")) + b"\n \n\t\n"
+    yield "carriage_returns_only", lines(*record, *system(5, 6, "K")).replace(b"\n", b"\r")
+    yield "ecosphere_lost", lines(*[v for i, v in enumerate(record) if i != 3], *system(5, 6, "K"))
+    yield "a_line_added", lines(*record[:9], "extra", *record[9:], *system(5, 6, "K"))
+    yield "ten_planets", lines(*system(499, 0, "Black Hole", planets=[planet(lane) for lane in range(10)]))
+
+
 def planet_colour_cases():
     shipped = data_lines("PlanetColor.txt")
     first_bank = shipped[:shipped.index("# Helium")]
@@ -208,6 +220,7 @@ def font_cases():
 
 TARGETS = {
     "starmap_fuzz": starmap_cases,
+    "starmap_records_fuzz": starmap_records_cases,
     "planet_colour_fuzz": planet_colour_cases,
     "saved_game_fuzz": saved_game_cases,
     "ship_file_fuzz": ship_file_cases,

@@ -1,11 +1,15 @@
 """The real game, headless, on broken copies of its data folder: missing files,
-values outside the model, 5,000-character lines, random bytes, unsafe names,
-short saves, endless and oversized files, huge pictures, folders, FIFOs and
-devices in place of files, and byte-order marks.
+values outside the model, lines lost, added or shifted, 5,000-character lines,
+random bytes, unsafe names, short saves, endless and oversized files, huge
+pictures, folders, FIFOs and devices in place of files, byte-order marks and
+other encodings.
 In every case the game either plays (it still runs after a few seconds of
 frames and then quits cleanly on SIGTERM, which SDL turns into the window's
-close request) or exits by itself with status 1 and a message on standard error
-that names the problem. Never a signal, a sanitizer report or a hang."""
+close request) or exits by itself with status 1 and one line on standard error
+that names the problem: for a line that does not fit its format, the file, the
+line's number, what was expected there and what was found, quoted safely.
+Never a signal, a sanitizer report, a hang, a raw control byte on the terminal,
+or a galaxy played cut short."""
 import collections
 import concurrent.futures
 import os
@@ -47,8 +51,20 @@ def read_data(relative):
         return f.read()
 
 
+def line_number(relative, index):
+    """The number, as an editor counts, of data line `index` (from 0) of a shipped file."""
+    data = -1
+    for number, line in enumerate(read_data(relative).splitlines(), 1):
+        if not line.startswith("#"):
+            data += 1
+            if data == index:
+                return number
+    raise IndexError(index)
+
+
 # Where the shipped game starts and what it flies, read from the data itself.
 SAVE = data_lines(read_data("NewGame.sav"))
+MAP_LINES = len(read_data("Starmap.txt").splitlines())  # a record added at the end starts on the line after
 SHIP = SAVE[0]
 START_CELL = (int(SAVE[2]), int(SAVE[3]))
 HARD_POINTS = int(data_lines(read_data("Ships/%s.txt" % SHIP))[4])
@@ -148,6 +164,13 @@ def utf16(relative, order, mark):
     return lambda folder: folder.write(relative, bom + read_data(relative).encode(encoding))
 
 
+def utf32(relative, order, mark):
+    """The shipped text file saved as UTF-32, with or without its byte-order mark."""
+    encoding = "utf-32-le" if order == "little" else "utf-32-be"
+    bom = {"little": b"\xff\xfe\0\0", "big": b"\0\0\xfe\xff"}[order] if mark else b""
+    return lambda folder: folder.write(relative, bom + read_data(relative).encode(encoding))
+
+
 def with_mark(relative):
     """The shipped file behind a UTF-8 byte-order mark, as Windows editors write it."""
     return lambda folder: folder.write(relative, b"\xef\xbb\xbf" + read_data(relative).encode())
@@ -168,13 +191,31 @@ def picture(relative, width, height):
     return sparse(relative, bmp_size(width, height), bmp_header(width, height))
 
 
-def bad_records(count):
-    """The shipped star map followed by `count` records that are each refused
-    with a debug line: duplicates of one cell and systems outside the galaxy."""
+def duplicate_records(count):
+    """The shipped star map followed by `count` records that each replace the
+    last and are named with a debug line: duplicates of one cell."""
     records = []
     for i in range(count):
-        records += [10, 10, "G", "Dup", 0] if i % 2 == 0 else [600 + i, 10, "G", "Out", 0]
+        records += [10, 10 + i % 2, "G", "Dup", 0]
     return lambda folder: folder.write("Starmap.txt", read_data("Starmap.txt") + lines(*records))
+
+
+def edit_raw(relative, edit):
+    """The shipped file's bytes changed by `edit`."""
+    def change(folder):
+        with open(os.path.join(DATA, relative), "rb") as f:
+            folder.write(relative, edit(f.read()))
+    return change
+
+
+def map_line(offset):
+    """The line number of line `offset` (from 1) of a record added at the end of the star map."""
+    return MAP_LINES + offset
+
+
+def cannot_start(text):
+    """The one line of standard error that refuses the game."""
+    return refuses("Deep Survey cannot start: " + text + "\n")
 
 
 def random_bytes(relative, size=4096):
@@ -251,53 +292,80 @@ MISSING_FILES = [Case("no " + f, remove(f), REQUIRED.get(f, PLAYS))
                  + PICTURES]
 
 OUT_OF_RANGE = [
-    Case("system in column 500", start_in(1, 0, system_record(500, START_CELL[1], [planet(0)])), PLAYS),
-    Case("system in row -1", start_in(1, 0, system_record(START_CELL[0], -1, [])), PLAYS),
-    Case("system at huge cell", start_in(1, 0, system_record(HUGE, "-" + HUGE, [planet(1)])), PLAYS),
-    Case("planet on lane 12, orbiting it", start_in(2, 12, at_start([planet(12), planet(3)])), PLAYS),
-    Case("planet on lane -1, on its surface", start_in(3, -1, at_start([planet(-1), planet(3)])), PLAYS),
-    Case("planet count 11", start_in(1, 0, at_start([planet(i % 10) for i in range(11)])), PLAYS),
-    Case("planet count -3", start_in(2, 0, at_start([], count=-3), system_record(1, 1, [])), PLAYS),
+    Case("system in column 500", start_in(1, 0, system_record(500, START_CELL[1], [planet(0)])), cannot_start(
+        'Starmap.txt line %d: expected the system\'s column (0-499), found "500"' % map_line(1))),
+    Case("system in row -1", start_in(1, 0, system_record(START_CELL[0], -1, [])), cannot_start(
+        'Starmap.txt line %d: expected the system\'s row (0-499), found "-1"' % map_line(2))),
+    Case("system at huge cell", start_in(1, 0, system_record(HUGE, "-" + HUGE, [planet(1)])), cannot_start(
+        'Starmap.txt line %d: expected the system\'s column (0-499), found "%s"' % (map_line(1), HUGE))),
+    Case("planet on lane 12, orbiting it", start_in(2, 0, at_start([planet(12), planet(3)])), cannot_start(
+        'Starmap.txt line %d: expected the planet\'s lane (0-9), found "12"' % map_line(6))),
+    Case("planet on lane -1, on its surface", start_in(3, 3, at_start([planet(-1), planet(3)])), cannot_start(
+        'Starmap.txt line %d: expected the planet\'s lane (0-9), found "-1"' % map_line(6))),
+    Case("planet count 11", start_in(1, 0, at_start([planet(i % 10) for i in range(11)])), cannot_start(
+        'Starmap.txt line %d: expected the system\'s planet count (0-10), found "11"' % map_line(5))),
+    Case("planet count -3", start_in(2, 0, at_start([], count=-3), system_record(1, 1, [])), cannot_start(
+        'Starmap.txt line %d: expected the system\'s planet count (0-10), found "-3"' % map_line(5))),
     Case("huge planet values, in orbit", start_in(2, 4, at_start([planet(
         4, mantissa=HUGE, exponent="-" + HUGE, gravity="1e39", low=HUGE, high="-" + HUGE, bio=HUGE, density=HUGE,
         seed="-" + HUGE)])), PLAYS),
     Case("huge planet values, on the surface", start_in(3, 4, at_start([planet(
         4, mantissa="-" + HUGE, exponent=HUGE, gravity="-1e39", low="-" + HUGE, density="-" + HUGE,
         seed=HUGE)])), PLAYS),
-    Case("gravity nan, inf and -inf in the system", start_in(1, 0, at_start(
-        [planet(0, gravity="nan"), planet(1, gravity="inf"), planet(2, gravity="-inf")])), PLAYS),
+    Case("gravity nan in the system", start_in(1, 0, at_start(
+        [planet(0, gravity="nan"), planet(1, gravity="inf"), planet(2, gravity="-inf")])), cannot_start(
+        'Starmap.txt line %d: expected the planet\'s gravity (a number), found "nan"' % map_line(9))),
+    Case("gravity 1e39 and -1e39 in the system", start_in(1, 0, at_start(
+        [planet(0, gravity="1e39"), planet(1, gravity="-1e39")])), PLAYS),
     Case("mineral density 10000 in orbit", start_in(2, 5, at_start([planet(5, density=10000)])), PLAYS),
     Case("unknown class and hydrosphere in orbit", start_in(2, 0, at_start(
         [planet(0, hydrosphere="Plasma", minerals=("Unobtainium", "", "Iron"))], star="Red Giant")), PLAYS),
-    Case("saved galaxy cell 500", save(gx=500), refuses("NewGame.sav", "500")),
-    Case("saved galaxy cell -1", save(gy=-1), refuses("NewGame.sav", "-1")),
-    Case("saved galaxy cell huge", save(gx=HUGE), refuses("NewGame.sav", "galaxy cell")),
+    Case("saved galaxy cell 500", save(gx=500), cannot_start(
+        'NewGame.sav line 3: expected the ship\'s galaxy cell x (0-499), found "500"')),
+    Case("saved galaxy cell -1", save(gy=-1), cannot_start(
+        'NewGame.sav line 4: expected the ship\'s galaxy cell y (0-499), found "-1"')),
+    Case("saved galaxy cell huge", save(gx=HUGE), cannot_start(
+        'NewGame.sav line 3: expected the ship\'s galaxy cell x (0-499), found "%s"' % HUGE)),
     Case("saved system cell huge, in the system", start_in(1, 0, at_start([planet(0)]), sx=HUGE, sy="-" + HUGE),
          PLAYS),
-    Case("saved lane 12 in orbit", start_in(2, 12, at_start([planet(0)])), PLAYS),
-    Case("saved lane 12 with no system", save(mode=2, lane=12), PLAYS),
-    Case("saved flight mode 7", save(mode=7), PLAYS),
-    Case("saved flight mode -1", save(mode=-1), PLAYS),
-    Case("saved flight mode huge", save(mode=HUGE), PLAYS),
-    Case("hold lines of 30 huge, nan and inf amounts",
-         save(ship_hold=" ".join(["1e40"] * 30), rover_hold="nan, inf,-inf,-1e40 ,, 3"), PLAYS),
-    Case("hard points 50", edit_lines(SHIP_FILE, 4, 50), PLAYS),
-    Case("hard points -3", edit_lines(SHIP_FILE, 4, -3), PLAYS),
-    Case("hard points 0", edit_lines(SHIP_FILE, 4, 0), PLAYS),
+    Case("saved lane 12 in orbit", start_in(2, 12, at_start([planet(0)])), cannot_start(
+        'NewGame.sav line 7: expected the orbital lane (0-9), found "12"')),
+    Case("saved lane 9 with no planet there, in orbit", start_in(2, 9, at_start([planet(0)])), PLAYS),
+    Case("saved flight mode 7", save(mode=7), cannot_start('NewGame.sav line 8: expected the flight mode (0-3), found "7"')),
+    Case("saved flight mode -1", save(mode=-1), cannot_start(
+        'NewGame.sav line 8: expected the flight mode (0-3), found "-1"')),
+    Case("saved flight mode huge", save(mode=HUGE), cannot_start(
+        'NewGame.sav line 8: expected the flight mode (0-3), found "%s"' % HUGE)),
+    Case("hold lines of 30 huge amounts and of empty ones",
+         save(ship_hold=" ".join(["1e40"] * 30), rover_hold="-1e40 ,, 3"), PLAYS),
+    Case("nan and inf in the rover's hold", save(rover_hold="nan, inf,-inf,-1e40 ,, 3"), cannot_start(
+        'NewGame.sav line %d: expected the rover\'s hold (up to 22 amounts), found "nan, inf,-inf,-1e40 ,, 3"'
+        % (13 + HARD_POINTS))),
+    Case("hard points 50", edit_lines(SHIP_FILE, 4, 50), cannot_start(
+        './Ships/%s.txt line 5: expected the number of hard points (0-10), found "50"' % SHIP)),
+    Case("hard points -3", edit_lines(SHIP_FILE, 4, -3), cannot_start(
+        './Ships/%s.txt line 5: expected the number of hard points (0-10), found "-3"' % SHIP)),
+    # The saved game's first weapon line is then read as the ship's hold.
+    Case("hard points 0", edit_lines(SHIP_FILE, 4, 0), cannot_start(
+        'NewGame.sav line %d: expected the ship\'s hold (up to 22 amounts), found "%s"'
+        % (line_number("NewGame.sav", 11), SAVE[11]))),
     Case("huge cargo holds", edit_lines(SHIP_FILE, 3, HUGE), PLAYS),
     Case("huge hull", edit_lines(SHIP_FILE, 2, "-" + HUGE), PLAYS),
     Case("huge, odd and empty point lists", both(edit_lines(SHIP_FILE, 5, "%s,-%s 7" % (HUGE, HUGE)),
                                                  edit_lines(SHIP_FILE, 6, "")), PLAYS),
 ] + [Case("huge %s class %s" % (os.path.dirname(f), sign), edit_lines(f, 0, sign + HUGE), PLAYS)
-     for f in COMPONENTS for sign in ("", "-")]
+     for f in COMPONENTS[:3] for sign in ("", "-")] + [
+    Case("huge %s energy %s" % (os.path.basename(f), sign), edit_lines(f, 1, sign + HUGE), PLAYS)
+    for f in COMPONENTS[3:] for sign in ("", "-")]
 
 LONG_LINES = [
     Case("long class and texts in the star map", start_in(2, 0, at_start(
         [planet(0, gases=(LONG_LINE,) * 3, hydrosphere=LONG_LINE, weather=LONG_LINE)], star=LONG_LINE)), PLAYS),
-    Case("long number in the star map", start_in(1, 0, system_record(START_CELL[0], "7" * 5000, []))
-         , PLAYS),
+    Case("long number in the star map", start_in(1, 0, system_record(START_CELL[0], "7" * 5000, [])), cannot_start(
+        'Starmap.txt line %d: expected the system\'s row (0-499), found "%s"...' % (map_line(2), "7" * 60))),
     Case("long colour line", replace("PlanetColor.txt", "0 0 0 0 " + "1 " * 2500 + "\n" + read_data(
-        "PlanetColor.txt")), PLAYS),
+        "PlanetColor.txt")), cannot_start('PlanetColor.txt line 1: expected a colour line (index, red, green, blue, '
+                                          'each 0-255), found "0 0 0 0 %s"...' % ("1 " * 26))),
     Case("long ship name", save(name=LONG_LINE), PLAYS),
     Case("long ship file name", save(ship=LONG_LINE), refuses("Ships")),
     Case("long engine name", save(engine=LONG_LINE), PLAYS),
@@ -305,21 +373,43 @@ LONG_LINES = [
     Case("long ship class", edit_lines(SHIP_FILE, 0, LONG_LINE), PLAYS),
     Case("long point list", edit_lines(SHIP_FILE, 5, ",".join(["3"] * 2500)), PLAYS),
     Case("long ship description", edit_lines(SHIP_FILE, 8 + HARD_POINTS, LONG_LINE), PLAYS),
-] + [Case("long lines in " + f, replace(f, lines(LONG_LINE, LONG_LINE, LONG_LINE)), PLAYS) for f in COMPONENTS]
+] + [Case("long lines in " + f, replace(f, lines(LONG_LINE, LONG_LINE, LONG_LINE)), cannot_start(
+    './%s line %d: expected the %s, found "%s"...' % (f, 1 if i < 3 else 2, (
+        "engine's class (a number)", "shield's class (a number)", "power plant's class (a number)")[i]
+        if i < 3 else "weapon's energy output (a number)", "z" * 60)))
+    for i, f in enumerate(COMPONENTS[:4])] + [
+    Case("long names and descriptions in " + f, replace(f, lines(LONG_LINE, 7, LONG_LINE)), PLAYS)
+    for f in COMPONENTS[3:]]
 
-# Random bytes: what the game makes of them follows from the fixed seed.
-RANDOM_REFUSED = {"NewGame.sav": refuses("Ships")}
-RANDOM_BYTES = [Case("random " + f, random_bytes(f), RANDOM_REFUSED.get(f, PLAYS))
-                for f in TEXT_FILES + PICTURES] + [
+# Random bytes: what the game makes of them follows from the fixed seed. A text
+# file of them holds a line that fits no field (or a zero byte) and is refused at it.
+RANDOM_BYTES = [Case("random " + f, random_bytes(f), refuses("Deep Survey cannot start: ", "%s line " % (
+    f if f in ("Starmap.txt", "PlanetColor.txt", "NewGame.sav") else "./" + f))) for f in TEXT_FILES] + [
+    Case("random " + f, random_bytes(f), PLAYS) for f in PICTURES] + [
     Case("random ATX_A.ttf", random_bytes("ATX_A.ttf"), refuses("ATX_A.ttf"))]
 
 UNSAFE_NAMES = [
-    Case("ship ../../etc/passwd", save(ship="../../etc/passwd"), refuses("NewGame.sav", "../../etc/passwd")),
-    Case("ship /etc/passwd", save(ship="/etc/passwd"), refuses("NewGame.sav", "/etc/passwd")),
-    Case("engine ../../etc/passwd", save(engine="../../etc/passwd"), refuses("NewGame.sav", "engine")),
+    Case("ship ../../etc/passwd", save(ship="../../etc/passwd"), cannot_start(
+        'NewGame.sav line 1: expected the ship file name (a plain file name), found "../../etc/passwd"')),
+    Case("ship /etc/passwd", save(ship="/etc/passwd"), cannot_start(
+        'NewGame.sav line 1: expected the ship file name (a plain file name), found "/etc/passwd"')),
+    Case("engine ../../etc/passwd", save(engine="../../etc/passwd"), cannot_start(
+        'NewGame.sav line 9: expected the engine\'s name (a plain file name), found "../../etc/passwd"')),
     Case("weapon ../Engines/x", save(weapons=["../%s" % COMPONENTS[0][:-4]] + SAVE[12:11 + HARD_POINTS]),
-         refuses("NewGame.sav", "weapon")),
-    Case("ship class ../x in the ship file", edit_lines(SHIP_FILE, 0, "../x"), refuses("ship class", "../x")),
+         cannot_start('NewGame.sav line 12: expected the name of weapon 1 of %d (a plain file name), found "../%s"'
+                      % (HARD_POINTS, COMPONENTS[0][:-4]))),
+    Case("ship class ../x in the ship file", edit_lines(SHIP_FILE, 0, "../x"), cannot_start(
+        './Ships/%s.txt line 1: expected the ship class (a plain file name), found "../x"' % SHIP)),
+    # Names are quoted safely where a message shows them: no escape sequence reaches the terminal.
+    Case("a saved game of escape sequences", replace("NewGame.sav", "x\033]0;owned\007\033[2J\n"),
+         cannot_start("NewGame.sav ends after line 1: the ship's name is missing")),
+    Case("an escape sequence for the ship", save(ship="x\033]0;owned\007\033[2J"), cannot_start(
+        "the ship file ./Ships/x\\x1b]0;owned\\x07\\x1b[2J.txt cannot be opened: No such file or directory.")),
+    Case("an escape sequence in the star map", edit_raw("Starmap.txt", lambda b: b.replace(b"\nG\n", b"\n\x1b[2J\n", 1)),
+         PLAYS),
+    Case("an escape sequence where a number stands", edit_raw("Starmap.txt", lambda b: b.replace(
+        b"\n252\n", b"\n\x1b]0;owned\x07\n", 1)), cannot_start(
+        'Starmap.txt line 6: expected the system\'s column (0-499), found "\\x1b]0;owned\\x07"')),
 ]
 
 def save_cut(count):
@@ -331,19 +421,49 @@ SHIP_PICTURE = "Ships/%s.bmp" % SHIP
 LARGE_PICTURE = "Ships/%s_large.bmp" % data_lines(read_data(SHIP_FILE))[0]
 HOSTILE = [
     # Saves that end before the game knows where it is.
-    Case("empty saved game", replace("NewGame.sav", ""), refuses("NewGame.sav", "ends before its ship file name")),
+    Case("empty saved game", replace("NewGame.sav", ""), cannot_start("NewGame.sav is empty: the ship file name is missing")),
     Case("saved game of comments", replace("NewGame.sav", "# one\n# two\n"),
-         refuses("NewGame.sav", "ends before its ship file name")),
-    Case("saved game of the ship line", save_cut(1), refuses("NewGame.sav", "ends before its ship name")),
-    Case("saved game ending at the galaxy row", save_cut(3), refuses("NewGame.sav", "ends before its galaxy cell y")),
-    Case("saved game ending before the flight mode", save_cut(7), refuses("NewGame.sav", "ends before its flight mode")),
-    Case("saved game up to its flight mode", save_cut(8), PLAYS),
-    Case("saved game with carriage returns only",
-         replace("NewGame.sav", "\r".join(SAVE) + "\r"), refuses("Ships")),
+         cannot_start("NewGame.sav ends after line 2: the ship file name is missing")),
+    Case("saved game of one line, 5", replace("NewGame.sav", "5\n"),
+         cannot_start("NewGame.sav ends after line 1: the ship's name is missing")),
+    Case("saved game ending at the galaxy row", save_cut(3),
+         cannot_start("NewGame.sav ends after line 3: the ship's galaxy cell y is missing")),
+    Case("saved game ending before the flight mode", save_cut(7),
+         cannot_start("NewGame.sav ends after line 7: the flight mode is missing")),
+    Case("saved game up to its flight mode", save_cut(8),
+         cannot_start("NewGame.sav ends after line 8: the engine's name is missing")),
+    Case("saved game before its rover's hold", save_cut(12 + HARD_POINTS),
+         cannot_start("NewGame.sav ends after line %d: the rover's hold is missing" % (12 + HARD_POINTS))),
+    Case("saved game with a line lost before its flight mode", replace("NewGame.sav", lines(*(SAVE[:5] + SAVE[6:]))),
+         cannot_start('NewGame.sav line 8: expected the flight mode (0-3), found "%s"' % SAVE[8])),
+    Case("saved game with carriage returns only", replace("NewGame.sav", "\r".join(SAVE) + "\r"), PLAYS),
+    Case("saved game with carriage returns and newlines", replace("NewGame.sav", "\r\n".join(SAVE) + "\r\n"), PLAYS),
     Case("saved game as a folder", folder_in_place("NewGame.sav"), refuses("NewGame.sav", "not a regular file")),
     Case("saved game as a FIFO", fifo("NewGame.sav"), refuses("NewGame.sav", "not a regular file")),
+    # A star map damaged by one line: never a galaxy played cut short.
+    Case("star map without its first data line", edit_raw("Starmap.txt", lambda b: b"".join(
+        l for i, l in enumerate(b.splitlines(True)) if i != 5)), cannot_start(
+        'Starmap.txt line 7: expected the system\'s row (0-499), found "G"')),
+    Case("star map with a line added after the first system", edit_raw("Starmap.txt", lambda b: b.replace(
+        b"\n0\n", b"\n0\nextra\n", 1)), refuses("Deep Survey cannot start: Starmap.txt line ", "expected")),
+    Case("star map after a zero byte", edit_raw("Starmap.txt", lambda b: b"\0" + b), refuses(
+        'Deep Survey cannot start: Starmap.txt line 1: expected a line of text, found "\\x00# Deep Survey star map')),
+    Case("star map whose first planet count is -5", edit_lines("Starmap.txt", 4, -5), cannot_start(
+        'Starmap.txt line 5: expected the system\'s planet count (0-10), found "-5"')),
+    Case("star map whose first planet count is 2e9", edit_lines("Starmap.txt", 4, 2000000000), cannot_start(
+        'Starmap.txt line 5: expected the system\'s planet count (0-10), found "2000000000"')),
+    Case("star map cut inside a planet", cut("Starmap.txt", len(read_data("Starmap.txt")) - 12), refuses(
+        "Deep Survey cannot start: Starmap.txt ends after line %d: the planet's seed of the system at " % (MAP_LINES - 1))),
+    Case("star map with carriage returns only", edit_raw("Starmap.txt", lambda b: b.replace(b"\n", b"\r")), PLAYS),
+    Case("star map with carriage returns and newlines", edit_raw("Starmap.txt", lambda b: b.replace(b"\n", b"\r\n")),
+         PLAYS),
+    Case("star map with blank lines and blanks at the end", edit_raw("Starmap.txt", lambda b: b + b"\n \n\t\n\n"),
+         PLAYS),
+    Case("star map of one line of 10 MB", replace("Starmap.txt", "x" * (10 << 20)), cannot_start(
+        'Starmap.txt line 1: expected the system\'s column (0-499), found "%s"...' % ("x" * 60))),
+    Case("star map of only comments", replace("Starmap.txt", "# nothing\n# at all\n"), PLAYS),
     # Loads that never end or take for ever.
-    Case("10,000 bad records in the star map", bad_records(10000), PLAYS),
+    Case("10,000 duplicate records in the star map", duplicate_records(10000), PLAYS),
     Case("star map from /dev/zero", link_to("Starmap.txt", "/dev/zero"), refuses("Starmap.txt", "not a regular file")),
     Case("star map from /dev/urandom", link_to("Starmap.txt", "/dev/urandom"),
          refuses("Starmap.txt", "not a regular file")),
@@ -386,11 +506,18 @@ HOSTILE = [
 
 # A file under /proc reports a size of 0 and never ends: each reader counts what
 # it reads against its file's bound instead.
-PROC_FILES = [Case("/proc/self/pagemap as " + f, link_to(f, "/proc/self/pagemap"),
-                   refuses(REQUIRED[f].words[0], "larger than") if f in REQUIRED else PLAYS)
-              for f in TEXT_FILES + ["ATX_A.ttf", SHIP_PICTURE, "Stars/G.bmp"]]
+# Its words are binary: a text reader refuses it at its first line, for its zero bytes.
+PROC_FILES = [Case("/proc/self/pagemap as " + f, link_to(f, "/proc/self/pagemap"), refuses(
+    "Deep Survey cannot start: %s line 1: expected a line of text, found \"" % (f if "/" not in f else "./" + f)))
+    for f in TEXT_FILES] + [
+    Case("/proc/self/pagemap as ATX_A.ttf", link_to("ATX_A.ttf", "/proc/self/pagemap"), refuses("ATX_A.ttf", "larger than"))
+] + [Case("/proc/self/pagemap as " + f, link_to(f, "/proc/self/pagemap"), PLAYS) for f in [SHIP_PICTURE, "Stars/G.bmp"]] + [
+    Case("/proc/self/maps as the star map", link_to("Starmap.txt", "/proc/self/maps"),
+         refuses("Deep Survey cannot start: Starmap.txt line ", "expected")),
+]
 
 UTF16 = "is UTF-16; save it as UTF-8 or ASCII"
+UTF32 = "is UTF-32; save it as UTF-8 or ASCII"
 CAUSES = [
     # The shipped font's glyph table ends at byte 99,566.
     Case("font cut inside its glyph table", cut("ATX_A.ttf", 99000), refuses("ATX_A.ttf", "render")),
@@ -402,8 +529,17 @@ CAUSES = [
          refuses("NewGame.sav " + UTF16)),
     Case("star map in UTF-16 without a mark", utf16("Starmap.txt", "big", False), refuses("Starmap.txt", UTF16)),
     Case("planet colours in UTF-16", utf16("PlanetColor.txt", "little", True), PLAYS),
-    Case("saved galaxy cell 2147483648", save(gx="2147483648"), refuses("galaxy cell 2147483648,")),
-    Case("saved galaxy cell -99999999999", save(gy="-99999999999"), refuses("galaxy cell -99999999999,")),
+    Case("saved game in UTF-32, little-endian with a mark", utf32("NewGame.sav", "little", True),
+         cannot_start("the saved game NewGame.sav " + UTF32 + ".")),
+    Case("saved game in UTF-32, big-endian with a mark", utf32("NewGame.sav", "big", True),
+         cannot_start("the saved game NewGame.sav " + UTF32 + ".")),
+    Case("saved game in UTF-32 without a mark", utf32("NewGame.sav", "little", False),
+         cannot_start("the saved game NewGame.sav " + UTF32 + ".")),
+    Case("star map in UTF-32 without a mark", utf32("Starmap.txt", "big", False), refuses("Starmap.txt", UTF32)),
+    Case("saved galaxy cell 2147483648", save(gx="2147483648"), cannot_start(
+        'NewGame.sav line 3: expected the ship\'s galaxy cell x (0-499), found "2147483648"')),
+    Case("saved galaxy cell -99999999999", save(gy="-99999999999"), cannot_start(
+        'NewGame.sav line 4: expected the ship\'s galaxy cell y (0-499), found "-99999999999"')),
     # Descriptors 0 to 3: the saved game takes the last, so the ship file cannot be opened.
     Case("four file descriptors", lambda folder: None, refuses("Explorer.txt", "Too many open files"),
          lambda binary: ["prlimit", "--nofile=4", binary]),
@@ -491,6 +627,7 @@ class BrokenData(unittest.TestCase):
                 self.assertFalse(o.hung, "no exit %d s after SIGTERM" % QUIT_SECONDS + said)
                 for sign in CRASH_SIGNS:
                     self.assertNotIn(sign, o.errors + o.output, said)
+                self.assertNotIn("\x1b", o.errors + o.output, "a raw escape byte reached the terminal")
                 self.assertGreaterEqual(o.status, 0, "ended by signal %d" % -o.status + said)
                 if factor is not None:
                     self.assertLessEqual(o.seconds, factor * shipped,
@@ -534,7 +671,7 @@ class BrokenData(unittest.TestCase):
 FRAME = (164, 164, 255)
 CONSOLE_EDGE = (76, 300)  # the outer line of the debug console's white frame, shown while loading
 # Each limit below is a multiple of a baseline measured in the same run, on the same machine:
-RELEASE_FACTOR = 3  # start-up with 10,000 bad records, against the shipped map's, in the Release build
+RELEASE_FACTOR = 3  # start-up with 10,000 duplicate records, against the shipped map's, in the Release build
 # Escape or SIGTERM while loading, against the same quit from the frame loop and one
 # frame more (loading reads the events every frame and a half).
 QUIT_FACTOR = 5
@@ -605,13 +742,13 @@ class Loading(unittest.TestCase):
             self.assertEqual(game.wait_exit(timeout=10), 0, game.output())
         return seconds
 
-    def test_10000_bad_records_load_about_as_fast_as_the_shipped_map_in_the_release_build(self):
+    def test_10000_duplicate_records_load_about_as_fast_as_the_shipped_map_in_the_release_build(self):
         # The same start-up with the shipped map beside it, so that a busy
         # machine's slower fonts and window are not counted as loading.
         shipped = self.start_up_seconds(release_binary(), self.prepared(lambda folder: None))
-        bad = self.start_up_seconds(release_binary(), self.prepared(bad_records(10000)))
+        bad = self.start_up_seconds(release_binary(), self.prepared(duplicate_records(10000)))
         self.assertLessEqual(bad, RELEASE_FACTOR * shipped,
-                             "start-up took %.2f s with the bad records, %.2f s without" % (bad, shipped))
+                             "start-up took %.2f s with the duplicate records, %.2f s without" % (bad, shipped))
 
     def quit_seconds(self, game, quit):
         """Seconds from `quit` to the game's exit, which must be with status 0."""

@@ -24,14 +24,19 @@ def read_float(line):
 
 
 def data_lines(path):
-    """The data lines of a text data file: comments skipped, line ends removed,
-    long lines cut to what the game's line buffer holds."""
+    """The data lines of a text data file: comments skipped, line ends (a
+    newline, a carriage return or both) removed, long lines cut to what the
+    game's line buffer holds."""
     with open(path, "rb") as f:
-        for raw in f:
-            line = raw[:MAX_LINE].rstrip(b"\r\n")
-            if line.startswith(b"#"):
-                continue
-            yield line
+        text = f.read()
+    if text.startswith(b"\xef\xbb\xbf"):
+        text = text[3:]
+    text = re.sub(rb"(\r\n|\r|\n)\Z", b"", text)  # the last line's end ends no further line
+    for raw in re.split(rb"\r\n|\r|\n", text) if text else []:
+        line = raw[:MAX_LINE]
+        if line.startswith(b"#"):
+            continue
+        yield line
 
 
 def text(line):
@@ -83,14 +88,14 @@ class StarSystem:
 
 
 def load_star_map(path):
-    """Starmap.txt through the same 22 states as the game's reader; records
-    outside the galaxy, planet counts outside 0..10 and lanes outside 0..9 are
-    dropped as the game drops them. Returns {(x, y): StarSystem}."""
+    """Starmap.txt through the same 22 states as the game's reader, for a file
+    the game plays: a record outside the galaxy, a planet count outside 0..10 or
+    a lane outside 0..9 raises ValueError, as the game refuses the file for it.
+    Returns {(x, y): StarSystem}."""
     systems = {}
     state = 0
     column = 0
     system = None
-    placed = False
     planet = None
     planets_read = 0
     for line in data_lines(path):
@@ -100,9 +105,9 @@ def load_star_map(path):
         elif state == 1:
             row = read_int(line)
             system = StarSystem(column, row)
-            placed = 0 <= column < GALAXY_SIZE and 0 <= row < GALAXY_SIZE
-            if placed:
-                systems[(column, row)] = system
+            if not (0 <= column < GALAXY_SIZE and 0 <= row < GALAXY_SIZE):
+                raise ValueError("a system outside the galaxy: %d, %d" % (column, row))
+            systems[(column, row)] = system
             state = 2
         elif state == 2:
             system.star_class = text(line)[:19]
@@ -113,15 +118,15 @@ def load_star_map(path):
             state = 4
         elif state == 4:
             system.planet_count = read_int(line)
-            if placed and not 0 <= system.planet_count <= LANE_COUNT:
-                del systems[(system.x, system.y)]
-                placed = False
+            if not 0 <= system.planet_count <= LANE_COUNT:
+                raise ValueError("a planet count outside 0..10: %d" % system.planet_count)
             state = 5 if system.planet_count > 0 else 0
         elif state == 5:
             lane = read_int(line)
+            if not 0 <= lane < LANE_COUNT:
+                raise ValueError("a lane outside 0..9: %d" % lane)
             planet = Planet(lane)
-            if placed and 0 <= lane < LANE_COUNT:
-                system.planets[lane] = planet
+            system.planets[lane] = planet
             state = 6
         elif state == 8:
             planet.gravity = read_float(line)
