@@ -8,6 +8,7 @@
 
 #include "core/random.h"
 #include "core/text_log.h"
+#include "ui/direct_pixels.h"
 
 namespace {
 
@@ -158,6 +159,13 @@ void drawStarfield(SDL_Surface* target, int speedX, int speedY, std::vector<Stre
 
 void drawStreakLine(SDL_Surface* target, int x1, int y1, int x2, int y2,
                     uint8_t red, uint8_t green, uint8_t blue) {
+    if (takesDirectPixels(target)) {
+        walkStreak(x1, y1, x2, y2, [&](int x, int y, int alpha) {
+            blendDirectPixel(target, static_cast<Sint16>(x), static_cast<Sint16>(y), red, green, blue,
+                             static_cast<uint8_t>(alpha));
+        });
+        return;
+    }
     walkStreak(x1, y1, x2, y2, [&](int x, int y, int alpha) {
         pixelRGBA(target, static_cast<Sint16>(x), static_cast<Sint16>(y), red, green, blue,
                   static_cast<Uint8>(alpha));
