@@ -2,6 +2,8 @@
 
 #include <SDL_gfxPrimitives.h>
 
+#include <algorithm>
+
 #include "galaxy/star_images.h"
 #include "galaxy/viewing_tree.h"
 #include "planet/game_window.h"
@@ -49,12 +51,33 @@ void eraseDrawnView(SDL_Surface* view) {
     for (SDL_Rect box : drawnView.boxes) SDL_FillRect(view, &box, 0);
 }
 
-// A missing picture is simply not drawn. Where it landed is kept for the erasing.
+// A missing picture is simply not drawn. Where it goes is kept for the erasing,
+// whole: the same whether or not a clip rectangle cut the blit.
 void blitAt(SDL_Surface* image, SDL_Surface* target, int left, int top) {
     if (!image) return;
     SDL_Rect place{static_cast<Sint16>(left), static_cast<Sint16>(top), 0, 0};
     SDL_BlitSurface(image, nullptr, target, &place);
-    drawnView.boxes.push_back(place);
+    drawnView.boxes.push_back(SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top),
+                                       static_cast<Uint16>(image->w), static_cast<Uint16>(image->h)});
+}
+
+// Where blitTurnedAbout puts ship picture `index` in the view.
+SDL_Rect shipBox(int index) {
+    if (!gameWindow.viewShipImages) return SDL_Rect{0, 0, 0, 0};
+    SDL_Surface* const* images = gameWindow.viewShipImages->images;
+    if (!images[index] || !images[0]) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{static_cast<Sint16>(kShipImageLeft + images[0]->w / 2 - images[index]->w / 2),
+                    static_cast<Sint16>(kShipImageTop + images[0]->h / 2 - images[index]->h / 2),
+                    static_cast<Uint16>(images[index]->w), static_cast<Uint16>(images[index]->h)};
+}
+
+SDL_Rect unionBox(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w == 0 || a.h == 0) return b;
+    if (b.w == 0 || b.h == 0) return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+                    static_cast<Uint16>(bottom - top)};
 }
 
 void drawSystemPlanets(SDL_Surface* view, int systemX, int systemY, const StarSystem* system,
@@ -110,9 +133,22 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
                     system, layout)) {
         return;
     }
+    // Turning on the spot changes only the ship's picture: its old and new boxes
+    // are cleared and everything drawn again clipped to them, in the same order,
+    // which leaves the rest of the view as it stands and presents only that box.
+    const bool onlyTurned = kept && starSpeedX == 0 && starSpeedY == 0 && starfieldHead() &&
+                            sameDrawing(drawnView, starSpeedX, starSpeedY, drawnView.shipImageIndex, galaxyOffsetX,
+                                        galaxyOffsetY, systemX, systemY, system, layout);
     SDL_Surface* view = beginScreenPart(&viewPart, target, kViewLeft, kViewTop, kViewSize, kViewSize, !kept);
     if (!view) return;
-    if (kept) eraseDrawnView(view);
+    SDL_Rect turned{0, 0, 0, 0};
+    if (onlyTurned) {
+        turned = unionBox(shipBox(drawnView.shipImageIndex), shipBox(shipImageIndex));
+        SDL_SetClipRect(view, &turned);
+        SDL_FillRect(view, &turned, 0);
+    } else if (kept) {
+        eraseDrawnView(view);
+    }
     drawnView.valid = viewPart.shared;
     drawnView.streaks.clear();
     drawnView.boxes.clear();
@@ -121,7 +157,8 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
     else drawSystemPlanets(view, systemX, systemY, system, sinTable, cosTable);
     if (gameWindow.viewShipImages) {
         SDL_Surface* const* images = gameWindow.viewShipImages->images;
-        drawnView.boxes.push_back(blitTurnedAbout(images[shipImageIndex], images[0], view, kShipImageLeft, kShipImageTop));
+        blitTurnedAbout(images[shipImageIndex], images[0], view, kShipImageLeft, kShipImageTop);
+        drawnView.boxes.push_back(shipBox(shipImageIndex));
     }
     PrintCentred(view, kCellTextTop, "X:%d  Y:%d", galaxyOffsetX / kCellPixels,
                  galaxyOffsetY / kCellPixels);
@@ -138,6 +175,12 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
     drawnView.system = system;
     drawnView.layout = layout;
     drawnView.starfieldChanges = starfieldChanges();
-    endScreenPart(&viewPart);
+    if (onlyTurned) {
+        SDL_SetClipRect(view, nullptr);
+        // The ship's box alone is presented, in place of the whole view.
+        markScreenDrawn(target, kViewLeft + turned.x, kViewTop + turned.y, turned.w, turned.h);
+    } else {
+        endScreenPart(&viewPart);
+    }
     keptScreenArea(&viewWatch);
 }
