@@ -8,6 +8,7 @@
 #include "galaxy/planet_colour.h"
 #include "planet/game_window.h"
 #include "ship/player_ship.h"
+#include "ui/direct_pixels.h"
 #include "ui/pictures.h"
 #include "ui/screen_updates.h"
 
@@ -143,6 +144,8 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
     if (altitude < 255) drawRoverImage(roverImageIndex);
     uint32_t ramp[kBankEntries];
     planetColourRamp(planet->hydrosphere, ramp);
+    // Opaque tiles (the rover on the ground) go straight into the view's pixels.
+    const bool direct = alpha == 255 && takesDirectPixels(view);
     for (int a = 0; a < kViewColumns; a++) {
         for (int b = 0; b < kViewRows; b++) {
             const int mx = wrapInto(roverCellX + a - kRoverCellColumn, kMapColumns);
@@ -150,9 +153,11 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
             const uint32_t colour = ramp[gameWindow.orbitTerrain.at(mx, my)];
             const Sint16 left = static_cast<Sint16>(kCellPixels * a - fx);
             const Sint16 top = static_cast<Sint16>(kCellPixels * b - fy);
-            boxRGBA(gameWindow.roverView, left, top, static_cast<Sint16>(left + kCellPixels),
-                    static_cast<Sint16>(top + kCellPixels), static_cast<uint8_t>(colour >> 16),
-                    static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour), alpha);
+            const auto right = static_cast<Sint16>(left + kCellPixels), bottom = static_cast<Sint16>(top + kCellPixels);
+            const auto red = static_cast<uint8_t>(colour >> 16), green = static_cast<uint8_t>(colour >> 8);
+            const auto blue = static_cast<uint8_t>(colour);
+            if (direct) fillDirectBox(view, left, top, right, bottom, red, green, blue);
+            else boxRGBA(view, left, top, right, bottom, red, green, blue, alpha);
         }
     }
     // A ring lies inside its own tile, clear of the tiles around it, so the rings
