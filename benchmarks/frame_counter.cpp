@@ -5,12 +5,15 @@
 // (SDL_UpdateRects, SDL_UpdateRect, SDL_Flip; a present made inside another
 // counts once) into two 64-bit counters at the start of the file named by
 // DEEPSURVEY_FRAME_COUNTS, which the benchmark reads while the program runs.
-// Without that variable the calls pass straight through.
+// Without that variable the calls pass straight through. With
+// DEEPSURVEY_PRESENT_LOG set to a file name, every present's rectangles are also
+// written there, a line a present, for looking into what a mode presents.
 #include <SDL.h>
 #include <SDL_framerate.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -43,6 +46,23 @@ void count(int which) {
     if (c) __atomic_add_fetch(&c[which], 1, __ATOMIC_RELAXED);
 }
 
+// The present log, opened on the first present; null without one.
+FILE* presentLog() {
+    static FILE* log = [] {
+        const char* path = getenv("DEEPSURVEY_PRESENT_LOG");
+        return path ? fopen(path, "w") : nullptr;
+    }();
+    return log;
+}
+
+void logPresent(int rectCount, const SDL_Rect* rects) {
+    FILE* log = presentLog();
+    if (!log) return;
+    for (int i = 0; i < rectCount; i++) fprintf(log, "%d,%d %dx%d ", rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+    fprintf(log, "\n");
+    fflush(log);
+}
+
 template <typename Function>
 Function* next(Function*, const char* name) {
     return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
@@ -60,21 +80,32 @@ Uint32 SDL_framerateDelay(FPSmanager* manager) {
 
 void SDL_UpdateRects(SDL_Surface* screen, int rectCount, SDL_Rect* rects) {
     static auto* real = next(SDL_UpdateRects, "SDL_UpdateRects");
-    if (!presenting++) count(kPresents);
+    if (!presenting++) {
+        count(kPresents);
+        logPresent(rectCount, rects);
+    }
     real(screen, rectCount, rects);
     presenting--;
 }
 
 void SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
     static auto* real = next(SDL_UpdateRect, "SDL_UpdateRect");
-    if (!presenting++) count(kPresents);
+    if (!presenting++) {
+        count(kPresents);
+        const SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+        logPresent(1, &rect);
+    }
     real(screen, x, y, w, h);
     presenting--;
 }
 
 int SDL_Flip(SDL_Surface* screen) {
     static auto* real = next(SDL_Flip, "SDL_Flip");
-    if (!presenting++) count(kPresents);
+    if (!presenting++) {
+        count(kPresents);
+        const SDL_Rect whole{0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)};
+        logPresent(1, &whole);
+    }
     const int result = real(screen);
     presenting--;
     return result;
