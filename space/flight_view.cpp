@@ -10,6 +10,7 @@
 #include "ship/player_ship.h"
 #include "space/starfield.h"
 #include "ui/bfont.h"
+#include "ui/direct_pixels.h"
 #include "ui/pictures.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
@@ -30,7 +31,7 @@ ScreenWatch viewWatch;  // whether the screen still shows the view as last drawn
 // clearing the whole view, and a frame whose drawing would be the same draws nothing.
 struct DrawnView {
     bool valid = false;
-    std::vector<StreakSpan> streaks;  // the starfield's lines
+    std::vector<uint32_t*> streakPixels;  // the window's pixels the starfield's lines wrote
     std::vector<SDL_Rect> boxes;      // pictures, planet frames, the ship, the cell line
     int starSpeedX = 0, starSpeedY = 0, shipImageIndex = 0, galaxyOffsetX = 0, galaxyOffsetY = 0;
     int systemX = 0, systemY = 0, layout = 0;
@@ -47,7 +48,13 @@ bool sameDrawing(const DrawnView& d, int starSpeedX, int starSpeedY, int shipIma
 }
 
 void eraseDrawnView(SDL_Surface* view) {
-    for (const StreakSpan& s : drawnView.streaks) eraseStreakLine(view, s.x1, s.y1, s.x2, s.y2);
+    // Each pixel's line is fetched a few pixels ahead, so that the writes do not wait on one another.
+    const std::vector<uint32_t*>& pixels = drawnView.streakPixels;
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < pixels.size(); i++) {
+        if (i + kAhead < pixels.size()) __builtin_prefetch(pixels[i + kAhead], 1);
+        *pixels[i] = 0;
+    }
     for (SDL_Rect box : drawnView.boxes) SDL_FillRect(view, &box, 0);
 }
 
@@ -149,10 +156,11 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
     } else if (kept) {
         eraseDrawnView(view);
     }
-    drawnView.valid = viewPart.shared;
-    drawnView.streaks.clear();
+    drawnView.valid = viewPart.shared && takesDirectPixels(view);
     drawnView.boxes.clear();
-    drawStarfield(view, starSpeedX, starSpeedY, &drawnView.streaks);
+    // Standing still, the stars' pixels stay where they were, and so does their list.
+    if (!onlyTurned) drawnView.streakPixels.clear();
+    drawStarfield(view, starSpeedX, starSpeedY, onlyTurned ? nullptr : &drawnView.streakPixels);
     if (layout == 0) drawInterstellarStars(view, grid, galaxyOffsetX, galaxyOffsetY, starImage);
     else drawSystemPlanets(view, systemX, systemY, system, sinTable, cosTable);
     if (gameWindow.viewShipImages) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "space/starfield.h"
 #include "tests/test_support.h"
@@ -114,29 +115,38 @@ TEST(DirectPixels, StreakLinesMatchTheLibrarysOverRandomLinesAndBackgrounds) {
 
 namespace {
 
-TEST(DirectPixels, OpaqueBoxesFillAsBoxRGBADoesOverRandomBoxesAndClips) {
-    SDL_Surface* library = makeSurface(40, 30);
-    SDL_Surface* direct = makeSurface(40, 30);
-    for (uint32_t seed = 0; seed < 400; seed++) {
+// As the rover's ground is drawn: 30 x 21 tiles of 11 pixels a side, 10 apart,
+// from a corner up to 9 pixels above and left of the view; and other grids.
+TEST(DirectPixels, OpaqueGridsFillAsBoxRGBADoesBoxByBox) {
+    SDL_Surface* library = makeSurface(300, 210);
+    SDL_Surface* direct = makeSurface(300, 210);
+    for (uint32_t seed = 0; seed < 300; seed++) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         fillRandom(library, random);
         memcpy(direct->pixels, library->pixels, static_cast<size_t>(library->h) * library->pitch);
-        SDL_Rect clip{static_cast<Sint16>(random() % 20), static_cast<Sint16>(random() % 15),
-                      static_cast<Uint16>(random() % 25), static_cast<Uint16>(random() % 20)};
+        SDL_Rect clip{static_cast<Sint16>(random() % 150), static_cast<Sint16>(random() % 100),
+                      static_cast<Uint16>(random() % 200), static_cast<Uint16>(random() % 150)};
         SDL_SetClipRect(library, seed % 3 ? &clip : nullptr);
         SDL_SetClipRect(direct, seed % 3 ? &clip : nullptr);
-        for (int call = 0; call < 60; call++) {
-            // As the rover's tiles are: 11 pixels a side, corners anywhere around the surface.
-            const auto x1 = static_cast<Sint16>(static_cast<int>(random() % 60) - 15);
-            const auto y1 = static_cast<Sint16>(static_cast<int>(random() % 50) - 15);
-            const auto x2 = static_cast<Sint16>(x1 + (call % 2 ? 10 : static_cast<int>(random() % 30)));
-            const auto y2 = static_cast<Sint16>(y1 + (call % 2 ? 10 : static_cast<int>(random() % 30)));
-            const auto red = static_cast<uint8_t>(random()), green = static_cast<uint8_t>(random());
-            const auto blue = static_cast<uint8_t>(random());
-            boxRGBA(library, x1, y1, x2, y2, red, green, blue, 255);
-            fillDirectBox(direct, x1, y1, x2, y2, red, green, blue);
+        const bool rovers = seed % 2 == 0;
+        const int step = rovers ? 10 : 1 + static_cast<int>(random() % 20);
+        const int columns = rovers ? 30 : 1 + static_cast<int>(random() % 40);
+        const int rows = rovers ? 21 : 1 + static_cast<int>(random() % 30);
+        const int left = rovers ? -static_cast<int>(random() % 10) : static_cast<int>(random() % 200) - 100;
+        const int top = rovers ? -static_cast<int>(random() % 10) : static_cast<int>(random() % 150) - 75;
+        std::vector<uint32_t> colours(static_cast<size_t>(columns) * rows);
+        for (uint32_t& c : colours) c = random() & 0xFFFFFF;
+        const auto colourOf = [&](int a, int b) { return colours[static_cast<size_t>(a) * rows + b]; };
+        for (int a = 0; a < columns; a++) {
+            for (int b = 0; b < rows; b++) {
+                const uint32_t c = colourOf(a, b);
+                const auto x = static_cast<Sint16>(left + step * a), y = static_cast<Sint16>(top + step * b);
+                boxRGBA(library, x, y, static_cast<Sint16>(x + step), static_cast<Sint16>(y + step),
+                        static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 255);
+            }
         }
+        fillDirectGrid(direct, left, top, step, columns, rows, colourOf);
         for (int y = 0; y < library->h; y++)
             for (int x = 0; x < library->w; x++) ASSERT_EQ(pixelAt(direct, x, y), pixelAt(library, x, y)) << x << "," << y;
     }
