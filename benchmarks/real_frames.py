@@ -81,7 +81,8 @@ MODES = [
     ("system_left", "in a system, Left held (turning)", "flight view", GOAL_MOVING),
     ("system_up_left", "in a system, Up and Left held", "flight view", GOAL_MOVING),
     ("in_orbit", "in orbit", "full", GOAL_CHANGING),
-    ("on_surface", "on the surface, still", "full", GOAL_STILL),
+    # The rover stands, but the status globe turns every frame, as the orbit's globes do.
+    ("on_surface", "on the surface, rover still", "full", GOAL_CHANGING),
     ("rover_driving", "the rover driving, Up held", "rover view", GOAL_MOVING),
     ("starmap_window", "starmap window", "full", GOAL_CHANGING),
     ("ship_config_window", "ship configuration window", "full", GOAL_STILL),
