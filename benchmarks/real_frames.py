@@ -19,9 +19,9 @@ plus X.
 
 With --sdl-lib DIR (or --sdl12-compat FOLDER, which fetches and unpacks Debian's
 libsdl1.2-compat there as tests/game/sdl12_compat.py does), the floors and the
-game run once more on that SDL 1.2 library (LD_LIBRARY_PATH=DIR), and the table
-gains its columns beside the first: that library's figures, over its own floor
-and over the first library's full floor.
+game run once more on that SDL 1.2 library (LD_LIBRARY_PATH=DIR, and each
+--sdl-env NAME=VALUE), and the table gains its columns beside the first: that
+library's figures, over its own floor and over the first library's full floor.
 
 With a data folder holding a 50,000-system galaxy (--galaxy), the same way
 through every mode once more on it, a moment in each: the game's peak resident
@@ -30,7 +30,7 @@ counts the libraries' pages that were mapped and never read.
 
     python3 benchmarks/real_frames.py GAME_BINARY OUTPUT.json
         [--seconds 10] [--floor PRESENT_FLOOR] [--counter FRAME_COUNTER.so] [--galaxy DATA_FOLDER]
-        [--shots FOLDER] [--sdl-lib DIR | --sdl12-compat FOLDER]
+        [--shots FOLDER] [--sdl-lib DIR | --sdl12-compat FOLDER] [--sdl-env NAME=VALUE ...]
 
 A goal missed is printed as missed and is not a failure: this is a benchmark,
 not a test. Writes {"floors": {name: {...}}, "modes": [{"mode", "game_ms", "x_ms",
@@ -534,9 +534,8 @@ def report(floors, modes, idle_percent, memory, other=None):
                "%dx%d" % tuple(floor["rect"][2:]), "%.2f" % (floor_ms(floor) / full_ms)]
         if other:
             theirs = other["floors"][name]
-            row += ["%.3f ms" % theirs["own_ms"], "%.3f ms" % theirs["x_ms"], "%.2f" % (floor_ms(theirs) / full_ms),
-                    "%.2f" % (floor_ms(theirs) / full_ms)]
-        rows.append(tuple(row + ["reference (x floor: over the first full floor)"]))
+            row += ["%.3f ms" % theirs["own_ms"], "%.3f ms" % theirs["x_ms"], "-", "%.2f" % (floor_ms(theirs) / full_ms)]
+        rows.append(tuple(row + ["reference (x floor: over the full floor)"]))
     for key, label, kind, limit in MODES:
         mode = by_key.get(key)
         if not mode:
@@ -563,7 +562,7 @@ def report(floors, modes, idle_percent, memory, other=None):
         rows.append(tuple(row + [", ".join(goals)]))
     widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
     if other:
-        print("Other library: %s" % other["path"])
+        print("Other library: %s" % " ".join("%s=%s" % item for item in sorted(other["env"].items())))
     for i, row in enumerate(rows):
         print("  ".join(cell.ljust(widths[c]) for c, cell in enumerate(row)).rstrip())
         if i == 0:
@@ -601,6 +600,8 @@ def main():
     other.add_argument("--sdl-lib", help="LD_LIBRARY_PATH of another SDL 1.2 library: its columns beside the first")
     other.add_argument("--sdl12-compat", metavar="FOLDER",
                        help="fetch and unpack Debian's libsdl1.2-compat into FOLDER, and use it as --sdl-lib")
+    parser.add_argument("--sdl-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the other library's runs alone (a hint, say); repeatable")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     floor_binary = os.path.abspath(args.floor or os.path.join(os.path.dirname(binary), "present_floor"))
@@ -623,12 +624,12 @@ def main():
     other = None
     if other_path:
         print("The same on the SDL 1.2 library of %s:" % other_path, flush=True)
-        env = {"LD_LIBRARY_PATH": other_path}
+        env = dict([setting.split("=", 1) for setting in args.sdl_env], LD_LIBRARY_PATH=other_path)
         other_floors = measure_floors(floor_binary, counter, args.seconds, env)
         other_run = Runner(binary, args.seconds, None, os.path.join(SOURCE_DIR, "data"), counter, env)
         drive(other_run)
         rate(other_run.modes, other_floors)
-        other = {"path": other_path, "floors": other_floors, "modes": other_run.modes}
+        other = {"path": other_path, "env": env, "floors": other_floors, "modes": other_run.modes}
     idle = next((m for m in run.modes if m["mode"] == "interstellar"), None)
     idle_percent = (idle["game_ms"] + idle["x_ms"]) * FRAMES_PER_SECOND / 10.0 if idle else None
     memory = memory_session(binary, counter, os.path.abspath(args.galaxy)) if args.galaxy else None
