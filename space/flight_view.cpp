@@ -3,6 +3,7 @@
 #include <SDL_gfxPrimitives.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "galaxy/star_images.h"
 #include "galaxy/viewing_tree.h"
@@ -168,10 +169,14 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
         blitTurnedAbout(images[shipImageIndex], images[0], view, kShipImageLeft, kShipImageTop);
         drawnView.boxes.push_back(shipBox(shipImageIndex));
     }
-    PrintCentred(view, kCellTextTop, "X:%d  Y:%d", galaxyOffsetX / kCellPixels,
-                 galaxyOffsetY / kCellPixels);
+    char cellText[40];
+    snprintf(cellText, sizeof cellText, "X:%d  Y:%d", galaxyOffsetX / kCellPixels, galaxyOffsetY / kCellPixels);
+    PrintCentred(view, kCellTextTop, "%s", cellText);
     if (SelectedFont()) {
-        drawnView.boxes.push_back(SDL_Rect{0, kCellTextTop, kViewSize, static_cast<Uint16>(SelectedFont()->lineHeight)});
+        // Where PrintCentred put the text: only that much of its rows is erased again.
+        const int width = MeasureText(cellText);
+        drawnView.boxes.push_back(SDL_Rect{static_cast<Sint16>(view->w / 2 - width / 2), kCellTextTop,
+                                           static_cast<Uint16>(width), static_cast<Uint16>(SelectedFont()->lineHeight)});
     }
     drawnView.starSpeedX = starSpeedX;
     drawnView.starSpeedY = starSpeedY;
