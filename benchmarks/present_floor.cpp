@@ -3,8 +3,10 @@
 // same SDL_gfx limiter, reads its events and presents the whole screen every
 // frame, and does nothing else. benchmarks/real_frames.py times it and the X
 // server beside it, and states every mode of the game as a multiple of it.
+// Given a rectangle, it presents only that each frame: the view floor of a mode
+// whose whole view changes every frame (the flight view, the rover's view).
 //
-//     present_floor [SECONDS]    (runs until closed when no time is given)
+//     present_floor [SECONDS [X Y WIDTH HEIGHT]]    (SECONDS 0: until closed)
 #include <SDL.h>
 #include <SDL_framerate.h>
 
@@ -13,6 +15,15 @@
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? atof(argv[1]) : 0;
+    // The rectangle presented each frame; 0 x 0 is the whole screen to SDL_UpdateRect.
+    Sint32 x = 0, y = 0;
+    Uint32 width = 0, height = 0;
+    if (argc > 5) {
+        x = atoi(argv[2]);
+        y = atoi(argv[3]);
+        width = static_cast<Uint32>(atoi(argv[4]));
+        height = static_cast<Uint32>(atoi(argv[5]));
+    }
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         return 1;
@@ -37,7 +48,7 @@ int main(int argc, char** argv) {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) return 0;
         }
-        SDL_UpdateRect(screen, 0, 0, 0, 0);
+        SDL_UpdateRect(screen, x, y, width, height);
         if (seconds > 0 && SDL_GetTicks() - start >= seconds * 1000) return 0;
         SDL_framerateDelay(&limiter);
     }

@@ -221,15 +221,18 @@ void fillGlobeColours(GlobeColours* colours, const TerrainMap* map, const uint32
 
 // The globe's picture into the locked 180 x 180, 32-bit `surface` (default
 // masks), turned by `rotation`: every pixel of it, black outside the disc, so
-// that it may go straight over an older globe.
-void paintGlobe(SDL_Surface* surface, const GlobeColours& colours, int rotation) {
+// that it may go straight over an older globe. Over a globe painted before and
+// left alone since (`outsideBlack`), the black outside the disc stands.
+void paintGlobe(SDL_Surface* surface, const GlobeColours& colours, int rotation, bool outsideBlack = false) {
     const GlobeRows& rows = globeRows();
     const int shift = rotation * 180 / 360;
     for (int r = 0; r < kGlobeSize; r++) {
         const int half = rows.half[r];
         uint32_t* row = pixelRow(surface, r);
-        memset(row, 0, sizeof *row * (kGlobeRadius - half));
-        memset(row + kGlobeRadius + half, 0, sizeof *row * (kGlobeRadius - half));
+        if (!outsideBlack) {
+            memset(row, 0, sizeof *row * (kGlobeRadius - half));
+            memset(row + kGlobeRadius + half, 0, sizeof *row * (kGlobeRadius - half));
+        }
         const uint32_t* turned = colours.row[r] + shift - kFirstTurn;
         const uint16_t* turns = rows.turn[half];
         for (int k = -half; k < half; k++) row[kGlobeRadius + k] = turned[turns[k + half]];
@@ -266,7 +269,9 @@ void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
     // The globe turns half a map column a frame, so every other frame shows what the last one did.
     GlobeLook look{screen->pixels, terrainGeneration(), gameWindow.globeRotation * 180 / 360, ""};
     copyText(look.scheme, sizeof look.scheme, scheme ? scheme : "");
-    const bool stands = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch) && look == globeShown;
+    const bool kept = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch) &&
+                      globeShown.screenPixels == screen->pixels;
+    const bool stands = kept && look == globeShown;
     if (!stands) {
         // Painted into the window's own pixels where it can be (no fresh surface, no
         // copy); every pixel of the square is written, so nothing needs clearing.
@@ -282,7 +287,8 @@ void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
         SDL_Surface* globe = beginScreenPart(&globePart, screen, kGlobeLeft, kGlobeTop, kGlobeSize, kGlobeSize, false);
         if (globe) {
             SDL_LockSurface(globe);
-            paintGlobe(globe, made.colours, gameWindow.globeRotation);
+            // A fresh surface comes black; the window's own pixels are black outside the disc if a globe stands there.
+            paintGlobe(globe, made.colours, gameWindow.globeRotation, kept || !globePart.shared);
             SDL_UnlockSurface(globe);
             endScreenPart(&globePart);
         }

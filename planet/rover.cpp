@@ -8,7 +8,9 @@
 #include "galaxy/planet_colour.h"
 #include "planet/game_window.h"
 #include "ship/player_ship.h"
+#include "ui/direct_pixels.h"
 #include "ui/pictures.h"
+#include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
 namespace {
@@ -143,16 +145,24 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
     if (altitude < 255) drawRoverImage(roverImageIndex);
     uint32_t ramp[kBankEntries];
     planetColourRamp(planet->hydrosphere, ramp);
-    for (int a = 0; a < kViewColumns; a++) {
-        for (int b = 0; b < kViewRows; b++) {
-            const int mx = wrapInto(roverCellX + a - kRoverCellColumn, kMapColumns);
-            const int my = wrapInto(roverCellY + b - kRoverCellRow, kMapRows);
-            const uint32_t colour = ramp[gameWindow.orbitTerrain.at(mx, my)];
-            const Sint16 left = static_cast<Sint16>(kCellPixels * a - fx);
-            const Sint16 top = static_cast<Sint16>(kCellPixels * b - fy);
-            boxRGBA(gameWindow.roverView, left, top, static_cast<Sint16>(left + kCellPixels),
-                    static_cast<Sint16>(top + kCellPixels), static_cast<uint8_t>(colour >> 16),
-                    static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour), alpha);
+    const auto tileColour = [&](int a, int b) {
+        const int mx = wrapInto(roverCellX + a - kRoverCellColumn, kMapColumns);
+        const int my = wrapInto(roverCellY + b - kRoverCellRow, kMapRows);
+        return ramp[gameWindow.orbitTerrain.at(mx, my)];
+    };
+    // Opaque tiles (the rover on the ground) go straight into the view's pixels.
+    if (alpha == 255 && takesDirectPixels(view)) {
+        fillDirectGrid(view, -fx, -fy, kCellPixels, kViewColumns, kViewRows, tileColour);
+    } else {
+        for (int a = 0; a < kViewColumns; a++) {
+            for (int b = 0; b < kViewRows; b++) {
+                const uint32_t colour = tileColour(a, b);
+                const Sint16 left = static_cast<Sint16>(kCellPixels * a - fx);
+                const Sint16 top = static_cast<Sint16>(kCellPixels * b - fy);
+                boxRGBA(view, left, top, static_cast<Sint16>(left + kCellPixels), static_cast<Sint16>(top + kCellPixels),
+                        static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                        static_cast<uint8_t>(colour), alpha);
+            }
         }
     }
     // A ring lies inside its own tile, clear of the tiles around it, so the rings
@@ -170,7 +180,9 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
 
     SDL_Rect clip = gameWindow.roverViewClip;
     SDL_Rect place = gameWindow.roverViewPos;
-    SDL_BlitSurface(gameWindow.roverView, &clip, screen, &place);
+    copySurfaceRect(gameWindow.roverView, clip, screen, place.x, place.y);
+    place.w = clip.w;
+    place.h = clip.h;
     markScreenBlit(screen, place);
     if (!viewWatch.watching) watchScreenArea(&viewWatch, place.x, place.y, place.w, place.h);
     keptScreenArea(&viewWatch);

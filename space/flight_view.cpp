@@ -2,12 +2,16 @@
 
 #include <SDL_gfxPrimitives.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "galaxy/star_images.h"
 #include "galaxy/viewing_tree.h"
 #include "planet/game_window.h"
 #include "ship/player_ship.h"
 #include "space/starfield.h"
 #include "ui/bfont.h"
+#include "ui/direct_pixels.h"
 #include "ui/pictures.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
@@ -28,7 +32,7 @@ ScreenWatch viewWatch;  // whether the screen still shows the view as last drawn
 // clearing the whole view, and a frame whose drawing would be the same draws nothing.
 struct DrawnView {
     bool valid = false;
-    std::vector<StreakSpan> streaks;  // the starfield's lines
+    std::vector<uint32_t*> streakPixels;  // the window's pixels the starfield's lines wrote
     std::vector<SDL_Rect> boxes;      // pictures, planet frames, the ship, the cell line
     int starSpeedX = 0, starSpeedY = 0, shipImageIndex = 0, galaxyOffsetX = 0, galaxyOffsetY = 0;
     int systemX = 0, systemY = 0, layout = 0;
@@ -45,16 +49,43 @@ bool sameDrawing(const DrawnView& d, int starSpeedX, int starSpeedY, int shipIma
 }
 
 void eraseDrawnView(SDL_Surface* view) {
-    for (const StreakSpan& s : drawnView.streaks) eraseStreakLine(view, s.x1, s.y1, s.x2, s.y2);
+    // Each pixel's line is fetched a few pixels ahead, so that the writes do not wait on one another.
+    const std::vector<uint32_t*>& pixels = drawnView.streakPixels;
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < pixels.size(); i++) {
+        if (i + kAhead < pixels.size()) __builtin_prefetch(pixels[i + kAhead], 1);
+        *pixels[i] = 0;
+    }
     for (SDL_Rect box : drawnView.boxes) SDL_FillRect(view, &box, 0);
 }
 
-// A missing picture is simply not drawn. Where it landed is kept for the erasing.
+// A missing picture is simply not drawn. Where it goes is kept for the erasing,
+// whole: the same whether or not a clip rectangle cut the blit.
 void blitAt(SDL_Surface* image, SDL_Surface* target, int left, int top) {
     if (!image) return;
     SDL_Rect place{static_cast<Sint16>(left), static_cast<Sint16>(top), 0, 0};
     SDL_BlitSurface(image, nullptr, target, &place);
-    drawnView.boxes.push_back(place);
+    drawnView.boxes.push_back(SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top),
+                                       static_cast<Uint16>(image->w), static_cast<Uint16>(image->h)});
+}
+
+// Where blitTurnedAbout puts ship picture `index` in the view.
+SDL_Rect shipBox(int index) {
+    if (!gameWindow.viewShipImages) return SDL_Rect{0, 0, 0, 0};
+    SDL_Surface* const* images = gameWindow.viewShipImages->images;
+    if (!images[index] || !images[0]) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{static_cast<Sint16>(kShipImageLeft + images[0]->w / 2 - images[index]->w / 2),
+                    static_cast<Sint16>(kShipImageTop + images[0]->h / 2 - images[index]->h / 2),
+                    static_cast<Uint16>(images[index]->w), static_cast<Uint16>(images[index]->h)};
+}
+
+SDL_Rect unionBox(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w == 0 || a.h == 0) return b;
+    if (b.w == 0 || b.h == 0) return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+                    static_cast<Uint16>(bottom - top)};
 }
 
 void drawSystemPlanets(SDL_Surface* view, int systemX, int systemY, const StarSystem* system,
@@ -110,23 +141,42 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
                     system, layout)) {
         return;
     }
+    // Turning on the spot changes only the ship's picture: its old and new boxes
+    // are cleared and everything drawn again clipped to them, in the same order,
+    // which leaves the rest of the view as it stands and presents only that box.
+    const bool onlyTurned = kept && starSpeedX == 0 && starSpeedY == 0 && starfieldHead() &&
+                            sameDrawing(drawnView, starSpeedX, starSpeedY, drawnView.shipImageIndex, galaxyOffsetX,
+                                        galaxyOffsetY, systemX, systemY, system, layout);
     SDL_Surface* view = beginScreenPart(&viewPart, target, kViewLeft, kViewTop, kViewSize, kViewSize, !kept);
     if (!view) return;
-    if (kept) eraseDrawnView(view);
-    drawnView.valid = viewPart.shared;
-    drawnView.streaks.clear();
+    SDL_Rect turned{0, 0, 0, 0};
+    if (onlyTurned) {
+        turned = unionBox(shipBox(drawnView.shipImageIndex), shipBox(shipImageIndex));
+        SDL_SetClipRect(view, &turned);
+        SDL_FillRect(view, &turned, 0);
+    } else if (kept) {
+        eraseDrawnView(view);
+    }
+    drawnView.valid = viewPart.shared && takesDirectPixels(view);
     drawnView.boxes.clear();
-    drawStarfield(view, starSpeedX, starSpeedY, &drawnView.streaks);
+    // Standing still, the stars' pixels stay where they were, and so does their list.
+    if (!onlyTurned) drawnView.streakPixels.clear();
+    drawStarfield(view, starSpeedX, starSpeedY, onlyTurned ? nullptr : &drawnView.streakPixels);
     if (layout == 0) drawInterstellarStars(view, grid, galaxyOffsetX, galaxyOffsetY, starImage);
     else drawSystemPlanets(view, systemX, systemY, system, sinTable, cosTable);
     if (gameWindow.viewShipImages) {
         SDL_Surface* const* images = gameWindow.viewShipImages->images;
-        drawnView.boxes.push_back(blitTurnedAbout(images[shipImageIndex], images[0], view, kShipImageLeft, kShipImageTop));
+        blitTurnedAbout(images[shipImageIndex], images[0], view, kShipImageLeft, kShipImageTop);
+        drawnView.boxes.push_back(shipBox(shipImageIndex));
     }
-    PrintCentred(view, kCellTextTop, "X:%d  Y:%d", galaxyOffsetX / kCellPixels,
-                 galaxyOffsetY / kCellPixels);
+    char cellText[40];
+    snprintf(cellText, sizeof cellText, "X:%d  Y:%d", galaxyOffsetX / kCellPixels, galaxyOffsetY / kCellPixels);
+    PrintCentred(view, kCellTextTop, "%s", cellText);
     if (SelectedFont()) {
-        drawnView.boxes.push_back(SDL_Rect{0, kCellTextTop, kViewSize, static_cast<Uint16>(SelectedFont()->lineHeight)});
+        // Where PrintCentred put the text: only that much of its rows is erased again.
+        const int width = MeasureText(cellText);
+        drawnView.boxes.push_back(SDL_Rect{static_cast<Sint16>(view->w / 2 - width / 2), kCellTextTop,
+                                           static_cast<Uint16>(width), static_cast<Uint16>(SelectedFont()->lineHeight)});
     }
     drawnView.starSpeedX = starSpeedX;
     drawnView.starSpeedY = starSpeedY;
@@ -138,6 +188,12 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
     drawnView.system = system;
     drawnView.layout = layout;
     drawnView.starfieldChanges = starfieldChanges();
-    endScreenPart(&viewPart);
+    if (onlyTurned) {
+        SDL_SetClipRect(view, nullptr);
+        // The ship's box alone is presented, in place of the whole view.
+        markScreenDrawn(target, kViewLeft + turned.x, kViewTop + turned.y, turned.w, turned.h);
+    } else {
+        endScreenPart(&viewPart);
+    }
     keptScreenArea(&viewWatch);
 }

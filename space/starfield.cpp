@@ -8,11 +8,39 @@
 
 #include "core/random.h"
 #include "core/text_log.h"
+#include "ui/direct_pixels.h"
 
 namespace {
 
 BackgroundStar* starList = nullptr;  // head of the list: the newest star
 uint32_t starChanges = 0;            // stars added and removed so far
+
+// The stars live side by side in one block rather than all over the heap, so
+// that a frame can fetch them all at once before it walks the list from star
+// to star; stars past the block's size come from the heap.
+constexpr int kPooledStars = 1024;
+BackgroundStar starPool[kPooledStars];
+BackgroundStar* freeStars = nullptr;  // unused stars of the pool, linked through next
+int poolUsed = 0;                     // stars of the pool ever handed out: the rest were never touched
+
+BackgroundStar* takeStar() {
+    if (freeStars) {
+        BackgroundStar* star = freeStars;
+        freeStars = star->next;
+        return star;
+    }
+    if (poolUsed < kPooledStars) return &starPool[poolUsed++];
+    return new BackgroundStar;
+}
+
+void giveBackStar(BackgroundStar* star) {
+    if (star >= starPool && star < starPool + kPooledStars) {
+        star->next = freeStars;
+        freeStars = star;
+        return;
+    }
+    delete star;
+}
 
 constexpr int kNearestDepth = 255;   // these stars move twice the ship's speed
 constexpr int kStreakTailAlpha = 50;
@@ -107,7 +135,8 @@ void initStarfield() {
 
 void addStar(int16_t x, int16_t y, int16_t z, uint8_t red, uint8_t green, uint8_t blue) {
     starChanges++;
-    auto* star = new BackgroundStar{x, y, z, red, green, blue, starList, nullptr};
+    BackgroundStar* star = takeStar();
+    *star = BackgroundStar{x, y, z, red, green, blue, starList, nullptr};
     if (starList) starList->prev = star;
     starList = star;
 }
@@ -117,7 +146,7 @@ void removeStar(BackgroundStar* star) {
     if (star->prev) star->prev->next = star->next;
     else starList = star->next;
     if (star->next) star->next->prev = star->prev;
-    delete star;
+    giveBackStar(star);
 }
 
 BackgroundStar* starfieldHead() { return starList; }
@@ -128,15 +157,24 @@ void clearStarfield() {
     while (starList) removeStar(starList);
 }
 
-void drawStarfield(SDL_Surface* target, int speedX, int speedY, std::vector<StreakSpan>* drawn) {
+void drawStarfield(SDL_Surface* target, int speedX, int speedY, std::vector<uint32_t*>* drawn) {
     if (!starList) {
         logDebug("nothing in starlist from drawStars");
         return;
     }
+    const bool direct = takesDirectPixels(target);
+    // Every star is fetched at once, instead of one by one as the list is walked.
+    for (int i = 0; i < poolUsed; i += 64 / sizeof(BackgroundStar)) __builtin_prefetch(&starPool[i]);
+    const SDL_Rect& clip = target->clip_rect;
     BackgroundStar* star = starList;
     while (star) {
         // Taken first: recycling frees this star, and its stand-in goes to the head.
         BackgroundStar* next = star->next;
+        // The pixel the next star's streak starts on, fetched while this one is drawn.
+        if (direct && next && next->x >= clip.x && next->y >= clip.y && next->x < clip.x + clip.w &&
+            next->y < clip.y + clip.h) {
+            __builtin_prefetch(static_cast<uint8_t*>(target->pixels) + next->y * target->pitch + next->x * 4, 1);
+        }
         int dx, dy;
         if (star->z == kNearestDepth) {
             dx = 2 * speedX;
@@ -149,8 +187,24 @@ void drawStarfield(SDL_Surface* target, int speedX, int speedY, std::vector<Stre
         const int16_t fromX = star->x, fromY = star->y;
         star->x = static_cast<int16_t>(star->x + dx);
         star->y = static_cast<int16_t>(star->y + dy);
-        drawStreakLine(target, fromX, fromY, star->x, star->y, star->red, star->green, star->blue);
-        if (drawn) drawn->push_back({fromX, fromY, star->x, star->y});
+        const uint8_t red = star->red, green = star->green, blue = star->blue;
+        if (direct) {
+            // A long streak's lines are all asked for before the first is blended.
+            if (std::abs(dx) + std::abs(dy) > 8) {
+                walkStreak(fromX, fromY, star->x, star->y, [&](int x, int y, int) {
+                    if (x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h) {
+                        __builtin_prefetch(static_cast<uint8_t*>(target->pixels) + y * target->pitch + x * 4, 1);
+                    }
+                });
+            }
+            walkStreak(fromX, fromY, star->x, star->y, [&](int x, int y, int alpha) {
+                uint32_t* pixel = blendDirectPixel(target, static_cast<Sint16>(x), static_cast<Sint16>(y), red, green,
+                                                   blue, static_cast<uint8_t>(alpha));
+                if (pixel && drawn) drawn->push_back(pixel);
+            });
+        } else {
+            drawStreakLine(target, fromX, fromY, star->x, star->y, red, green, blue);
+        }
         recycleStar(star);
         star = next;
     }
@@ -158,20 +212,15 @@ void drawStarfield(SDL_Surface* target, int speedX, int speedY, std::vector<Stre
 
 void drawStreakLine(SDL_Surface* target, int x1, int y1, int x2, int y2,
                     uint8_t red, uint8_t green, uint8_t blue) {
+    if (takesDirectPixels(target)) {
+        walkStreak(x1, y1, x2, y2, [&](int x, int y, int alpha) {
+            blendDirectPixel(target, static_cast<Sint16>(x), static_cast<Sint16>(y), red, green, blue,
+                             static_cast<uint8_t>(alpha));
+        });
+        return;
+    }
     walkStreak(x1, y1, x2, y2, [&](int x, int y, int alpha) {
         pixelRGBA(target, static_cast<Sint16>(x), static_cast<Sint16>(y), red, green, blue,
                   static_cast<Uint8>(alpha));
-    });
-}
-
-// For 32-bit targets, as the flight view is.
-void eraseStreakLine(SDL_Surface* target, int x1, int y1, int x2, int y2) {
-    const SDL_Rect& clip = target->clip_rect;
-    auto* pixels = static_cast<Uint8*>(target->pixels);
-    walkStreak(x1, y1, x2, y2, [&](int x, int y, int) {
-        // The drawing hands pixelRGBA 16-bit coordinates, so they are taken the same way here.
-        const int px = static_cast<Sint16>(x), py = static_cast<Sint16>(y);
-        if (px < clip.x || py < clip.y || px >= clip.x + clip.w || py >= clip.y + clip.h) return;
-        reinterpret_cast<Uint32*>(pixels + py * target->pitch)[px] = 0;
     });
 }

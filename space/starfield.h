@@ -29,17 +29,11 @@ BackgroundStar* starfieldHead();
 void clearStarfield();
 // Counts every star added or removed, so that a view can tell the field is the one it drew.
 uint32_t starfieldChanges();
-// A streak as drawn, from its tail to its head.
-struct StreakSpan {
-    int16_t x1, y1, x2, y2;
-};
 // Every flight-view frame: moves each star against the ship's velocity, draws its
-// streak and replaces the stars that left the field. Each streak drawn is also
-// appended to `drawn` when one is given, so that it can be erased again.
-void drawStarfield(SDL_Surface* target, int speedX, int speedY, std::vector<StreakSpan>* drawn = nullptr);
+// streak and replaces the stars that left the field. On a target that
+// takesDirectPixels (ui/direct_pixels.h), every pixel the streaks wrote is also
+// appended to `drawn` when one is given, so that they can be set black again.
+void drawStarfield(SDL_Surface* target, int speedX, int speedY, std::vector<uint32_t*>* drawn = nullptr);
 // A one-pixel line whose alpha rises from 50 at the first point to 255.
 void drawStreakLine(SDL_Surface* target, int x1, int y1, int x2, int y2,
                     uint8_t red, uint8_t green, uint8_t blue);
-// Sets the pixels drawStreakLine would draw for the same points of a 32-bit
-// target to black, within the target's clip rectangle as the drawing is.
-void eraseStreakLine(SDL_Surface* target, int x1, int y1, int x2, int y2);

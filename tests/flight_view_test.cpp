@@ -12,9 +12,11 @@
 #include "planet/game_window.h"
 #include "space/flight_view.h"
 #include "space/starfield.h"
+#include "tests/present_record.h"
 #include "tests/test_support.h"
 #include "ui/bfont.h"
 #include "ui/pictures.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
@@ -255,4 +257,55 @@ TEST_F(FlightViewTest, PlanetFarFromTheShipFallsOutsideTheView) {
     drawFlightView(game.screen, 0, 0, 0, 0, 0, *grid, 7000, 6100, &system, InSystem, sinTable, cosTable);
     for (int y = 0; y < 600; y++)
         for (int x = 0; x < 800; x++) ASSERT_EQ(rgbAt(game.screen, x, y), 0u) << x << "," << y;
+}
+
+// Turning on the spot changes only the ship: the frame presents the box of its
+// old and new pictures alone, and the view comes out as a whole drawing does.
+TEST_F(FlightViewTest, TurningOnTheSpotPresentsTheShipsBoxAndDrawsAsAWholeDrawing) {
+    SDL_Surface* ship = filledPicture(50, 50, 0x3366CC);
+    ShipImages images{};
+    for (int k = 0; k < kShipImageCount; k++) images.images[k] = turnedPicture(ship, k * 5.0, 1.0, 0);
+    gameWindow.viewShipImages = &images;
+    placeSystem(0, 0, "G");  // at (250, 201) of the view: its picture, if any, lies under the ship
+    buildLists();
+    // Stars under the ship's pictures and around them, and far off.
+    for (int i = 0; i < 60; i++) {
+        addStar(static_cast<int16_t>(215 + i % 8 * 9), static_cast<int16_t>(212 + i / 8 * 10), 200,
+                static_cast<uint8_t>(40 + i), 200, static_cast<uint8_t>(250 - i));
+    }
+    addStar(20, 480, 255, 255, 255, 255);
+    PresentRecord record;
+    const auto draw = [&](int index) {
+        drawFlightView(game.screen, 0, 0, index, 0, 0, *grid, 0, 0, nullptr, Interstellar, game.sinTable,
+                       game.cosTable);
+        presentDrawnScreen(game.screen, 0);
+    };
+    const auto view = [&] {
+        std::vector<uint32_t> pixels;
+        for (int y = 5; y < 505; y++)
+            for (int x = 5; x < 505; x++) pixels.push_back(rgbAt(game.screen, x, y));
+        return pixels;
+    };
+    draw(0);
+    for (int index : {1, 2, 9, 18, 40, 71, 0}) {
+        SCOPED_TRACE("picture " + std::to_string(index));
+        record.takePresents();
+        draw(index);
+        ASSERT_EQ(record.takePresents(), 1);
+        for (const SDL_Rect& r : record.lastRects()) {
+            EXPECT_GE(r.x, 5 + 200);
+            EXPECT_GE(r.y, 5 + 200);
+            EXPECT_LE(r.x + r.w, 5 + 300);
+            EXPECT_LE(r.y + r.h, 5 + 300);
+        }
+        const std::vector<uint32_t> turned = view();
+        // The same frame drawn whole, over a cleared screen.
+        SDL_FillRect(game.screen, nullptr, 0);
+        markScreenDrawn(game.screen);
+        draw(index);
+        EXPECT_TRUE(view() == turned);
+    }
+    gameWindow.viewShipImages = nullptr;
+    for (SDL_Surface* image : images.images) SDL_FreeSurface(image);
+    SDL_FreeSurface(ship);
 }

@@ -233,6 +233,28 @@ TEST_F(StarfieldTest, RemoveStarRelinksTheNeighbours) {
     EXPECT_EQ(starfieldHead(), nullptr);
 }
 
+// Far more stars than the field holds, taken and given back out of order: each
+// keeps what it was given, and the list stays whole (the sanitizers watch the rest).
+TEST_F(StarfieldTest, ManyMoreStarsThanTheFieldComeAndGoWhole) {
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 2500; i++) addStar(static_cast<int16_t>(i % 600), static_cast<int16_t>(i / 600), 128, 0, 0, 0);
+        std::vector<BackgroundStar*> stars = starsOf();
+        ASSERT_EQ(stars.size(), 2500u);
+        for (size_t i = 0; i < stars.size(); i += 3) removeStar(stars[i]);  // newest first: every third goes
+        int kept = 0;
+        for (size_t i = 0; i < stars.size(); i++) {
+            if (i % 3 == 0) continue;
+            const int made = 2499 - static_cast<int>(i);
+            EXPECT_EQ(stars[i]->x, made % 600);
+            EXPECT_EQ(stars[i]->y, made / 600);
+            kept++;
+        }
+        EXPECT_EQ(static_cast<int>(starsOf().size()), kept);
+        clearStarfield();
+    }
+}
+
 TEST_F(StarfieldTest, InitMakes500StarsFromTheTimeSeed) {
     addStar(1, 1, 128, 0, 0, 0);  // thrown away by the init
     const time_t before = time(nullptr);

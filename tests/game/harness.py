@@ -93,8 +93,10 @@ class Screenshot:
 class Game:
     """The game running in a copy of a data folder on its own X display."""
 
-    def __init__(self, binary, data_dir=None, output_dir=None, name="game"):
+    def __init__(self, binary, data_dir=None, output_dir=None, name="game", args=(), env=None):
         self.binary = binary
+        self.args = [str(a) for a in args]  # the program's own arguments
+        self.extra_env = env or {}          # set for the program alone, not for xdotool or xwd
         self.data_dir = data_dir or os.path.join(SOURCE_DIR, "data")
         self.output_dir = output_dir
         self.name = name
@@ -116,7 +118,8 @@ class Game:
             # a sanitizer build must not count it as leaked at exit.
             self.env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
             self.log = open(os.path.join(self.work, "game.log"), "w+")
-            self.process = subprocess.Popen([self.binary], cwd=self.folder, env=self.env,
+            self.process = subprocess.Popen([self.binary] + self.args, cwd=self.folder,
+                                            env=dict(self.env, **self.extra_env),
                                             stdout=self.log, stderr=subprocess.STDOUT)
             self._wait_for_window()
         except BaseException:
