@@ -138,6 +138,9 @@ int startVideo() {
 // driver in SDL_VIDEODRIVER, only the graphical ones are tried, in SDL's own order.
 int initVideo() {
     preferSoftwarePresents();
+    // sdl12-compat centres a new window; classic SDL 1.2 does when asked, so the
+    // window opens in the same place on every library unless the player says otherwise.
+    if (!getenv("SDL_VIDEO_WINDOW_POS")) setenv("SDL_VIDEO_CENTERED", "1", 0);
     if (getenv("SDL_VIDEODRIVER")) return startVideo();
     if (onSdl12Compat()) {
         // SDL2 takes a list and tries it in one SDL_Init, which is all sdl12-compat
