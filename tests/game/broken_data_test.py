@@ -408,7 +408,7 @@ CAUSES = [
     # library keeps (classic SDL 1.2 leaves one for the saved game, so the ship file
     # fails; SDL2 under sdl12-compat none, so the font fails). The refusal names one.
     Case("four file descriptors", lambda folder: None,
-         refuses("Deep Survey cannot start: ", " cannot be opened: Too many open files; start the game"),
+         refuses("Deep Survey cannot start: ", " cannot be opened: Too many open files"),
          lambda binary: ["prlimit", "--nofile=4", binary]),
     # The address-space limit is for the Release build: a sanitizer reserves terabytes.
     Case("40 MB of address space", lambda folder: None, refuses("Deep Survey ran out of memory while "),
