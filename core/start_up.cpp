@@ -109,19 +109,58 @@ void setUpFlightMode() {
 
 namespace {
 
-// Left to itself, SDL falls back to its text-mode drivers (libcaca, aalib) when no
-// display can be opened, and the game would play as coloured characters in the
-// terminal it was started from. Unless the player names a driver in
-// SDL_VIDEODRIVER, only the graphical ones are tried, in SDL's own order.
+// sdl12-compat, the SDL 1.2 of Debian 13 and most distributions, gives SDL 1.2's
+// API over SDL2 and numbers its releases from 1.2.50 on; the classic library ended at 1.2.15.
+bool onSdl12Compat() { return SDL_Linked_Version()->patch >= 50; }
+
+// On sdl12-compat every present goes through an SDL2 renderer, by default an
+// OpenGL one: on a display without acceleration (Mesa's llvmpipe) a present of a
+// few pixels costs as much as one of the whole window, and the GL threads and
+// buffers triple the game's memory. SDL2's software renderer blits the window's
+// pixels straight to the display and still scales them in full screen; only the
+// three together keep OpenGL out. What the player set is kept.
+void preferSoftwarePresents() {
+    if (!onSdl12Compat()) return;
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+}
+
+// Some libraries answer a second SDL_Init after a failed one with success and no
+// video (sdl12-compat 1.2.68 does), so success is what SDL_WasInit says.
+int startVideo() {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return -1;
+    if (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) return 0;
+    SDL_Quit();
+    SDL_SetError("No available video device");
+    return -1;
+}
+
+// Left to itself, classic SDL falls back to its text-mode drivers (libcaca,
+// aalib) when no display can be opened, and the game would play as coloured
+// characters in the terminal it was started from. Unless the player names a
+// driver in SDL_VIDEODRIVER, only the graphical ones are tried, in SDL's own order.
 int initVideo() {
-    if (getenv("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO);
-    // Classic SDL 1.2 knows x11, fbcon and directfb; the SDL2-backed one x11, wayland and kmsdrm.
-    constexpr const char* kGraphicalDrivers[] = {"x11", "wayland", "kmsdrm", "fbcon", "directfb"};
-    for (const char* driver : kGraphicalDrivers) {
-        setenv("SDL_VIDEODRIVER", driver, 1);
-        const int result = SDL_Init(SDL_INIT_VIDEO);
+    preferSoftwarePresents();
+    // sdl12-compat centres a new window; classic SDL 1.2 does when asked, so the
+    // window opens in the same place on every library unless the player says otherwise.
+    if (!getenv("SDL_VIDEO_WINDOW_POS")) setenv("SDL_VIDEO_CENTERED", "1", 0);
+    if (getenv("SDL_VIDEODRIVER")) return startVideo();
+    if (onSdl12Compat()) {
+        // SDL2 takes a list and tries it in one SDL_Init, which is all sdl12-compat
+        // gets right. Wayland only where a compositor is named: libwayland looking
+        // for one writes its own complaint into the player's terminal.
+        setenv("SDL_VIDEODRIVER", getenv("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm", 1);
+        const int result = startVideo();
         unsetenv("SDL_VIDEODRIVER");
-        if (result >= 0) return result;
+        if (result == 0) return 0;
+    } else {
+        for (const char* driver : {"x11", "fbcon", "directfb"}) {
+            setenv("SDL_VIDEODRIVER", driver, 1);
+            const int result = startVideo();
+            unsetenv("SDL_VIDEODRIVER");
+            if (result == 0) return 0;
+        }
     }
     // SDL keeps at most 128 characters of an error.
     const char* display = getenv("DISPLAY");

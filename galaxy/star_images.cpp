@@ -58,8 +58,7 @@ void loadStarImages() {
     }
     for (int i = 0; i < kStarImageCount; i++) {
         if (!fullImages[i]) continue;
-        smallImages[i] = zoomSurface(fullImages[i], 0.5, 0.5, SMOOTHING_ON);
-        if (smallImages[i]) SDL_SetColorKey(smallImages[i], SDL_SRCCOLORKEY, 0);
+        smallImages[i] = flattenedOnBlack(zoomSurface(fullImages[i], 0.5, 0.5, SMOOTHING_ON));
     }
 }
 

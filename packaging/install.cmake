@@ -37,10 +37,12 @@ set(DEEPSURVEY_INSTALL_METAINFODIR ${CMAKE_INSTALL_DATAROOTDIR}/metainfo CACHE S
   "Folder of the AppStream metainfo, under the prefix")
 set(DEEPSURVEY_MAINTAINER "Deep Survey developers <deepsurvey@packages.example.org>" CACHE STRING
   "Maintainer of the Debian package and signer of its change log: name <address>")
-# The pictures of docs/ as the software centres fetch them; no web home is
-# published yet, so the default names the reserved example domain.
-set(DEEPSURVEY_SCREENSHOT_URL "https://deepsurvey.example.org/docs" CACHE STRING
-  "Web folder that serves the pictures of docs/, for the AppStream screenshots")
+# The game's web home and its full-size screenshots as the software centres fetch
+# them; none is published yet, so the defaults name the reserved example domain.
+set(DEEPSURVEY_HOMEPAGE_URL "https://deepsurvey.example.org" CACHE STRING
+  "The game's web home, for the AppStream data")
+set(DEEPSURVEY_SCREENSHOT_URL "https://deepsurvey.example.org/screenshots" CACHE STRING
+  "Web folder that serves the 800 x 600 screenshots named in the AppStream data")
 set(DEEPSURVEY_ICON_SIZES 32 48 64 128 256)
 set(DEEPSURVEY_RELEASE_DATE 2026-12-18)               # of this version, for the change log and AppStream
 set(DEEPSURVEY_RELEASE_TIME "Fri, 18 Dec 2026 12:00:00 +0000")

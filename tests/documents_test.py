@@ -125,7 +125,12 @@ class AppStream(unittest.TestCase):
         checked = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", METAINFO],
                                  capture_output=True, text=True)
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
-        self.assertFalse(re.findall(r"^[EWIP]: .*", checked.stdout, re.M), checked.stdout)
+        said = re.findall(r"^[EWIP]: .*", checked.stdout, re.M)
+        # AppStream 1.0 (Debian 13) wants the developer entry, which 0.16 (Debian 12) does not know yet.
+        version = subprocess.run(["appstreamcli", "--version"], capture_output=True, text=True).stdout
+        if re.search(r"AppStream version: 0\.", version):
+            said = [line for line in said if not re.match(r"I: \S+:\d+: unknown-tag developer$", line)]
+        self.assertFalse(said, checked.stdout)
 
     def test_it_launches_the_desktop_entry_and_shows_the_readme_pictures(self):
         root = ElementTree.parse(METAINFO).getroot()

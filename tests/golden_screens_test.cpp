@@ -256,6 +256,13 @@ void drainEvents() {
 TEST(GoldenScreens, EveryModeAndWindowAlongOneJourneyPresentsTheRecordedScreens) {
     resetGame();
     drainEvents();
+    // Without a display classic SDL 1.2 draws the mouse cursor into the screen's
+    // own pixels, the SDL2-backed libraries never do; a window's cursor is the
+    // display's, so the game's screens are compared without it.
+    struct HiddenCursor {
+        int shown = SDL_ShowCursor(SDL_DISABLE);
+        ~HiddenCursor() { SDL_ShowCursor(shown); }
+    } hiddenCursor;
     startGameSession();
     game.frameRateShown = 0;  // the figure follows the clock
     fixRandomState();

@@ -84,6 +84,9 @@ protected:
         initWindowsForTests();  // orders draw windows at once and redraw the screen
         hoverCommandWindow(0, 0, game.screen);  // no band under the mouse
         SDL_SetModState(KMOD_NONE);
+        // Start-up, run by a test before, leaves the game's event filter in place;
+        // sdl12-compat also passes pushed events through it, classic SDL 1.2 does not.
+        SDL_SetEventFilter(nullptr);
     }
     void TearDown() override { SDL_SetModState(KMOD_NONE); }
 };

@@ -3,6 +3,7 @@ in Debian's games layout, then CPack): its name, its layout, its copyright file
 and change log, its runtime dependencies, a valid desktop entry, a clean lintian
 report, and a real install with apt that starts from /usr/games and is purged
 without a trace. Also the icons, as the icon tool draws them from the ship picture."""
+import contextlib
 import fcntl
 import gzip
 import os
@@ -73,6 +74,27 @@ def apt(*args):
         time.sleep(5)
     return done
 
+
+
+@contextlib.contextmanager
+def install_lock():
+    """Holds the machine's lock on installing the package, and removes its file at the end.
+    A run that waited on a file another run removed finds the path gone or new, and locks again."""
+    path = os.path.join(tempfile.gettempdir(), "deepsurvey-package-install.lock")
+    while True:
+        lock = open(path, "a")
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            if os.stat(path).st_ino == os.fstat(lock.fileno()).st_ino:
+                break
+        except FileNotFoundError:
+            pass
+        lock.close()
+    try:
+        yield
+    finally:
+        os.remove(path)
+        lock.close()
 
 class Icon(unittest.TestCase):
     def test_the_committed_icons_are_what_the_tool_draws_from_the_ship_picture(self):
@@ -253,8 +275,7 @@ class DebianPackage(unittest.TestCase):
         if os.geteuid() != 0:
             self.skipTest("installing the package system-wide needs root")
         # One system-wide install at a time on this machine.
-        with open(os.path.join(tempfile.gettempdir(), "deepsurvey-package-install.lock"), "w") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
+        with install_lock():
             try:
                 installed = apt("install", "--no-install-recommends", self.deb)
                 self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)

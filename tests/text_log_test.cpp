@@ -183,23 +183,48 @@ TEST_F(TextLogTest, OverlaysAndStripCoverTheirPlaces) {
     }
 }
 
+// The 16-bit console reaches the 32-bit screen as classic SDL 1.2 blits it, each
+// channel shifted up with zeros below, on every library. The SDL2-backed ones
+// fill the low bits with the high ones instead: where their own blit differs, it
+// is by less than one step of the console's colours, which no player can see.
 TEST_F(TextLogTest, DebugConsoleReachesTheScreenAsSdlWouldBlitIt) {
     for (int i = 0; i < 40; i++) logDebug(("Line " + std::to_string(i) + " of the console, with some text").c_str());
     showDebugConsole();
     drawDebugConsole();
-    // The console's own surface, blitted by SDL onto a red copy of the screen.
     SDL_Surface* screen = testScreen();
-    SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, screen->format->Rmask,
-                                                 screen->format->Gmask, screen->format->Bmask, 0);
-    SDL_FillRect(expected, nullptr, kRed);
+    SDL_Surface* console = debug.consoleSurface;
+    ASSERT_EQ(console->format->BitsPerPixel, 16);
+    // The console's own surface, blitted by this SDL onto a red copy of the screen.
+    SDL_Surface* blitted = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, screen->format->Rmask,
+                                                screen->format->Gmask, screen->format->Bmask, 0);
+    SDL_FillRect(blitted, nullptr, kRed);
     SDL_Rect place{75, 50, 0, 0};
-    SDL_BlitSurface(debug.consoleSurface, nullptr, expected, &place);
-    int differing = 0;
-    for (int y = 0; y < screen->h; y++)
-        for (int x = 0; x < screen->w; x++) differing += pixelAt(screen, x, y) != pixelAt(expected, x, y);
+    SDL_BlitSurface(console, nullptr, blitted, &place);
+    int differing = 0, unlikeThisSdl = 0, visiblyUnlike = 0;
+    for (int y = 0; y < screen->h; y++) {
+        for (int x = 0; x < screen->w; x++) {
+            const bool inside = x >= 75 && y >= 50 && x < 75 + console->w && y < 50 + console->h;
+            Uint32 want = kRed;
+            if (inside) {
+                const Uint8* row = static_cast<const Uint8*>(console->pixels) + (y - 50) * console->pitch;
+                const Uint32 pixel = reinterpret_cast<const Uint16*>(row)[x - 75];
+                want = ((pixel & 0xF800) << 8) | ((pixel & 0x07E0) << 5) | ((pixel & 0x001F) << 3);
+            }
+            differing += rgbAt(screen, x, y) != want;
+            const Uint32 sdl = rgbAt(blitted, x, y);
+            unlikeThisSdl += sdl != want;
+            // Within a step of the console: 8 levels of red and blue, 4 of green.
+            visiblyUnlike += (sdl >> 16) - (want >> 16) >= 8 || ((sdl >> 8) & 0xFF) - ((want >> 8) & 0xFF) >= 4 ||
+                             (sdl & 0xFF) - (want & 0xFF) >= 8;
+        }
+    }
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(visiblyUnlike, 0);
+    if (SDL_Linked_Version()->patch < 50) {
+        EXPECT_EQ(unlikeThisSdl, 0) << "classic SDL 1.2 blits it so";
+    }
     EXPECT_TRUE(textIn(85, 715, 60, 540));
-    SDL_FreeSurface(expected);
+    SDL_FreeSurface(blitted);
 }
 
 TEST_F(TextLogTest, DebugConsoleDrawsOnlyWhileShownWithTheNewestLineAtTheBottom) {

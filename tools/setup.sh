@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing on a Debian 12 machine, then configures and builds.
+# Installs what is missing on a Debian 12 or 13 machine, then configures and builds.
 #   tools/setup.sh [--tests] [--target NAME] build-folder [cmake options...]
 # The game's own packages are always wanted; --tests adds those of ./check,
 # ./bench and ./fuzz. --target builds only that target (and what it needs).
@@ -39,7 +39,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
   echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
 build_dir=$1

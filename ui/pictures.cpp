@@ -136,11 +136,53 @@ SDL_Surface* turningCopy(SDL_Surface* source) {
 
 SDL_Surface* turnedPicture(SDL_Surface* source, double angle, double zoom, int smooth, Black black) {
     if (!source) return nullptr;
-    SDL_Surface* picture = rotozoomSurface(source, angle, zoom, smooth);
+    SDL_Surface* turned = rotozoomSurface(source, angle, zoom, smooth);
+    if (!turned) return nullptr;
+    // The turned pixels go into a surface with no alpha channel, where black is 0
+    // and nothing else: the libraries differ in whether the alpha bits of a pixel
+    // count against a colour key, and in the flags a rotation leaves.
+    const SDL_PixelFormat* format = turned->format;
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, turned->w, turned->h, 32, format->Rmask,
+                                                format->Gmask, format->Bmask, 0);
+    SDL_SetAlpha(turned, 0, SDL_ALPHA_OPAQUE);
+    SDL_SetColorKey(turned, 0, 0);
+    if (picture && SDL_BlitSurface(turned, nullptr, picture, nullptr) != 0) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    SDL_FreeSurface(turned);
     if (!picture) return nullptr;
-    SDL_SetAlpha(picture, 0, SDL_ALPHA_OPAQUE);
     SDL_SetColorKey(picture, black == Black::Transparent ? SDL_SRCCOLORKEY : 0, 0);
     return picture;
+}
+
+SDL_Surface* flattenedOnBlack(SDL_Surface* picture) {
+    if (!picture) return nullptr;
+    const SDL_PixelFormat* from = picture->format;
+    SDL_Surface* flat = from->BitsPerPixel == 32 && from->Amask
+                            ? SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, 32, from->Rmask,
+                                                   from->Gmask, from->Bmask, 0)
+                            : nullptr;
+    if (flat) {
+        SDL_LockSurface(picture);
+        SDL_LockSurface(flat);
+        for (int y = 0; y < picture->h; y++) {
+            const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                               y * picture->pitch);
+            Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(flat->pixels) + y * flat->pitch);
+            for (int x = 0; x < picture->w; x++) {
+                Uint8 red, green, blue, alpha;
+                SDL_GetRGBA(in[x], from, &red, &green, &blue, &alpha);
+                auto blended = [alpha](Uint8 colour) { return static_cast<Uint8>((colour * alpha + 255) >> 8); };
+                out[x] = SDL_MapRGB(flat->format, blended(red), blended(green), blended(blue));
+            }
+        }
+        SDL_UnlockSurface(flat);
+        SDL_UnlockSurface(picture);
+        SDL_SetColorKey(flat, SDL_SRCCOLORKEY, 0);
+    }
+    SDL_FreeSurface(picture);
+    return flat;
 }
 
 SDL_Rect blitTurnedAbout(SDL_Surface* turned, const SDL_Surface* unturned, SDL_Surface* target, int left, int top) {

@@ -32,6 +32,12 @@ SDL_Surface* loadPictureBytes(const uint8_t* bytes, size_t size, const char* nam
 // null, and so does a copy SDL_gfx could not make.
 SDL_Surface* turnedPicture(SDL_Surface* source, double angle, double zoom, int smooth,
                            Black black = Black::Transparent);
+// A 32-bit picture with per-pixel alpha as classic SDL 1.2 blends it over black
+// (each colour times alpha / 256, rounded up), in a surface with no alpha
+// channel keyed on black; freed into the result. The SDL2-backed libraries round
+// a blend otherwise, so over black it now draws the same on every library.
+// Null when it cannot be made or is null.
+SDL_Surface* flattenedOnBlack(SDL_Surface* picture);
 // The 32-bit copy SDL_gfx turns a picture of any other depth into before it
 // turns it, made here once (and checked) instead of once for every turn; the
 // turned copies come out pixel for pixel the same. Null when it cannot be made.

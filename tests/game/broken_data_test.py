@@ -540,8 +540,11 @@ CAUSES = [
         'NewGame.sav line 3: expected the ship\'s galaxy cell x (0-499), found "2147483648"')),
     Case("saved galaxy cell -99999999999", save(gy="-99999999999"), cannot_start(
         'NewGame.sav line 4: expected the ship\'s galaxy cell y (0-499), found "-99999999999"')),
-    # Descriptors 0 to 3: the saved game takes the last, so the ship file cannot be opened.
-    Case("four file descriptors", lambda folder: None, refuses("Explorer.txt", "Too many open files"),
+    # Four descriptors: which data file finds none left depends on how many the SDL
+    # library keeps (classic SDL 1.2 leaves one for the saved game, so the ship file
+    # fails; SDL2 under sdl12-compat none, so the font fails). The refusal names one.
+    Case("four file descriptors", lambda folder: None,
+         refuses("Deep Survey cannot start: ", " cannot be opened: Too many open files"),
          lambda binary: ["prlimit", "--nofile=4", binary]),
     # The address-space limit is for the Release build: a sanitizer reserves terabytes.
     Case("40 MB of address space", lambda folder: None, refuses("Deep Survey ran out of memory while "),

@@ -130,7 +130,9 @@ class NoDisplay(unittest.TestCase):
         result = subprocess.run([BINARY], cwd=tempfile.gettempdir(), env=env, capture_output=True, text=True,
                                 timeout=30)
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr, "Couldn't initialize SDL: No available video device\n")
+        # Classic SDL 1.2's words, then SDL2's under sdl12-compat.
+        self.assertIn(result.stderr, ("Couldn't initialize SDL: No available video device\n",
+                                      "Couldn't initialize SDL: no-such-driver not available\n"))
 
 
 if __name__ == "__main__":

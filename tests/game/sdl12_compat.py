@@ -1,7 +1,12 @@
-"""Runs a whole-game test against the SDL2-backed SDL 1.2 (Debian's libsdl1.2-compat)
-instead of the classic library the game was linked with:
+"""Runs a whole-game test, or the unit tests' binary with its arguments, against the
+SDL2-backed SDL 1.2 (Debian 12's libsdl1.2-compat) instead of the classic library
+the game was linked with:
 
     python3 sdl12_compat.py FOLDER TEST.py
+    python3 sdl12_compat.py FOLDER BINARY [ARGUMENTS...]
+
+Where the system's own SDL 1.2 already is sdl12-compat (Debian 13's libsdl1.2debian
+is), that library is the one tested and nothing is fetched.
 
 The compatibility library and the runtime packages it needs that are not installed
 are fetched with `apt-get download` into FOLDER and unpacked there with `dpkg -x`;
@@ -70,32 +75,45 @@ def unpack(folder):
         {os.path.dirname(path) for path in glob.glob(os.path.join(root, "usr/lib/*/*.so*"))})
 
 
+def talks_to_sdl2(binary, env):
+    """The line in which the compatibility library names itself, or None on the classic library."""
+    with tempfile.TemporaryDirectory() as empty:
+        # In an empty folder start-up stops at the missing font, after SDL has started.
+        run = subprocess.run([binary], cwd=empty, capture_output=True, text=True, timeout=120,
+                             env=dict(env, SDL_VIDEODRIVER="dummy", SDL12COMPAT_DEBUG_LOGGING="1"))
+    said = run.stdout + run.stderr
+    return next((l for l in said.splitlines() if "talking to SDL2" in l), None), said
+
+
 def check_loaded(binary, env):
     """The dynamic loader picks the unpacked library, and it reaches SDL2."""
     linked = subprocess.run(["ldd", binary], env=env, capture_output=True, text=True).stdout
     line = next((l for l in linked.splitlines() if "libSDL-1.2.so.0" in l), "")
     if "sdl12-compat" not in line:
         raise SystemExit("the game does not load the unpacked compatibility library: " + line.strip())
-    with tempfile.TemporaryDirectory() as empty:
-        # In an empty folder start-up stops at the missing font, after SDL has started.
-        run = subprocess.run([binary], cwd=empty, capture_output=True, text=True, timeout=120,
-                             env=dict(env, SDL_VIDEODRIVER="dummy", SDL12COMPAT_DEBUG_LOGGING="1"))
-    said = run.stdout + run.stderr
-    if "talking to SDL2" not in said:
+    talking, said = talks_to_sdl2(binary, env)
+    if not talking:
         raise SystemExit("the compatibility library did not start SDL2:\n" + said[-2000:])
-    print(next(l for l in said.splitlines() if "talking to SDL2" in l))
+    print(talking)
 
 
 def main():
-    if len(sys.argv) != 3:
-        raise SystemExit("usage: sdl12_compat.py FOLDER TEST.py")
-    folder, test = os.path.abspath(sys.argv[1]), sys.argv[2]
-    folders = unpack(folder)
+    if len(sys.argv) < 3:
+        raise SystemExit("usage: sdl12_compat.py FOLDER TEST.py | FOLDER BINARY [ARGUMENTS...]")
+    folder, command = os.path.abspath(sys.argv[1]), sys.argv[2:]
+    if command[0].endswith(".py"):
+        command = [sys.executable] + command
     env = dict(os.environ)
-    env["LD_LIBRARY_PATH"] = ":".join(folders + [p for p in env.get("LD_LIBRARY_PATH", "").split(":") if p])
-    check_loaded(os.environ["DEEPSURVEY_BINARY"], env)
+    binary = os.environ["DEEPSURVEY_BINARY"]
+    system, _ = talks_to_sdl2(binary, env)
+    if system:
+        print("the system's own SDL 1.2 is the compatibility library; testing it: " + system)
+    else:
+        folders = unpack(folder)
+        env["LD_LIBRARY_PATH"] = ":".join(folders + [p for p in env.get("LD_LIBRARY_PATH", "").split(":") if p])
+        check_loaded(binary, env)
     sys.stdout.flush()
-    sys.exit(subprocess.run([sys.executable, test], env=env).returncode)
+    sys.exit(subprocess.run(command, env=env).returncode)
 
 
 if __name__ == "__main__":

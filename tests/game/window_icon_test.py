@@ -15,12 +15,15 @@ OUTPUT = os.environ.get("DEEPSURVEY_TEST_OUTPUT")
 
 
 def icon_of(game, window):
-    """What xprop reports of a window's icon: 'pixmap' with a mask, '32x32' for _NET_WM_ICON, or None."""
+    """What xprop reports of a window's icon: 'pixmap' with a mask, '32x32' for _NET_WM_ICON, or None.
+    Debian 12's xprop gives _NET_WM_ICON as numbers ("= 32, 32, ..."), Debian 13's
+    draws it, headed "Icon (32 x 32):"."""
     props = subprocess.run(["xprop", "-id", window, "WM_HINTS", "_NET_WM_ICON"], env=game.env,
                            capture_output=True, text=True).stdout
     if "bitmap id # to use for icon" in props and "bitmap id # of mask for icon" in props:
         return "pixmap"
-    sizes = re.search(r"_NET_WM_ICON\(CARDINAL\) = (\d+), (\d+)", props)
+    sizes = (re.search(r"_NET_WM_ICON\(CARDINAL\) = (\d+), (\d+)", props)
+             or re.search(r"_NET_WM_ICON\(CARDINAL\) =\s*Icon \((\d+) x (\d+)\):", props))
     return "%sx%s" % sizes.groups() if sizes else None
 
 
