@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -254,6 +255,65 @@ int line(SDL_Surface* s, int x1, int y1, int x2, int y2, Paint p) {
     return 0;
 }
 
+// One pixel of an anti-aliased circle's quarter, mirrored into the other three:
+// its offset from the centre and its weight out of 255, or -1 for the plain colour.
+struct Shade {
+    int dx, dy, weight;
+};
+
+// The shades of the small circles the game draws, in the order they are painted,
+// as measured on the desktop library: a pixel painted twice compounds its alpha.
+// A table of shades as a range.
+struct Shades {
+    const Shade *first, *last;
+    template <size_t N>
+    Shades(const Shade (&table)[N]) : first(table), last(table + N) {}
+    const Shade* begin() const { return first; }
+    const Shade* end() const { return last; }
+};
+
+// Weight 0 paints nothing but still clears the unused byte of an xRGB pixel.
+constexpr Shade kRadius1[] = {{-1, -3, 255}, {-2, -3, 0},  {-2, -2, 255}, {-1, -2, 255},
+                              {-1, -1, 255}, {-2, -1, 0},  {0, -1, -1},   {-1, 0, 0}};
+constexpr Shade kRadius2[] = {{0, -2, -1},  {-1, -2, 192}, {-1, -1, 63}, {-2, -1, 128}, {-2, 0, 127},
+                              {-2, -1, 192}, {-1, -1, 63}, {-2, 0, 255}, {-1, 0, 0}};
+
+int aaCircle(SDL_Surface* s, int x, int y, int radius, Paint p) {
+    const int check = circleCheck(s, x, y, radius);
+    if (check != 1) return check;
+    if (radius == 0) return dot(s, x, y, p);
+    Lock lock(s);
+    if (!lock.held) return -1;
+    const Clip clip(s);
+    const Uint32 mapped = mapPaint(s, p);
+    auto shade = [&](int px, int py, int weight) {
+        if (clip.holds(px, py)) put(s, px, py, mapped, weight < 0 ? p.a : Uint8((p.a * weight) >> 8));
+    };
+    auto mirrored = [&](int dx, int dy, int weight) {
+        shade(x + dx, y + dy, weight);
+        shade(x - dx, y + dy, weight);
+        shade(x + dx, y - dy, weight);
+        shade(x - dx, y - dy, weight);
+    };
+    if (radius <= 2) {
+        for (const Shade& d : radius == 1 ? Shades(kRadius1) : Shades(kRadius2)) mirrored(d.dx, d.dy, d.weight);
+        return 0;
+    }
+    // Larger circles, which the game does not draw, the plain way: two pixels
+    // across the true edge in each column of an octant, weighted by distance.
+    for (int dx = 0; dx * dx * 2 <= radius * radius; dx++) {
+        const double edge = std::sqrt(double(radius * radius - dx * dx));
+        const int inner = int(edge);
+        const int weight = int((edge - inner) * 255);
+        for (int k = 0; k < (dx == inner ? 1 : 2); k++) {
+            const int u = k ? inner : dx, v = k ? dx : inner, du = k ? 1 : 0, dv = k ? 0 : 1;
+            mirrored(u, v, 255 - weight);
+            mirrored(u + du, v + dv, weight);
+        }
+    }
+    return 0;
+}
+
 // A 32-bit source for the turning and zooming: the surface itself, or a copy in
 // RGBA for other depths.
 SDL_Surface* as32(SDL_Surface* src) {
@@ -333,6 +393,18 @@ void turnInto(SDL_Surface* src, SDL_Surface* dst, int cx, int cy, int isin, int 
         Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
         for (int x = 0; x < dst->w; x++, sdx += icos, sdy += isin) {
             int px = sdx >> 16, py = sdy >> 16;
+            if (smooth && flip) {
+                // The game never flips; this is near the desktop's, not the same.
+                const int u = dst->w - x, v = dst->h - y;
+                if (u >= dst->w || v >= dst->h) continue;
+                const int mx = ax + isin * (cy - v) + xd + u * icos, my = ay - icos * (cy - v) + yd + u * isin;
+                px = mx >> 16;
+                py = my >> 16;
+                if (px >= 0 && py >= 0 && px < src->w - 1 && py < src->h - 1)
+                    out[x] = interpolate(pixel32(src, px, py), pixel32(src, px + 1, py), pixel32(src, px, py + 1),
+                                         pixel32(src, px + 1, py + 1), mx & 0xFFFF, my & 0xFFFF);
+                continue;
+            }
             if (!smooth) {
                 if (flip) {
                     px = src->w - 1 - px;
@@ -438,6 +510,10 @@ int filledCircleRGBA(SDL_Surface* dst, Sint16 x, Sint16 y, Sint16 rad, Uint8 r, 
 
 int filledCircleColor(SDL_Surface* dst, Sint16 x, Sint16 y, Sint16 rad, Uint32 color) {
     return filledCircle(dst, x, y, rad, fromColour(color));
+}
+
+int aacircleRGBA(SDL_Surface* dst, Sint16 x, Sint16 y, Sint16 rad, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    return aaCircle(dst, x, y, rad, {r, g, b, a});
 }
 
 void SDL_initFramerate(FPSmanager* manager) {

@@ -232,6 +232,10 @@ TEST_F(WebSubset, Circles) {
         compareDrawing<Rgba>(functions, [](Rgba f, SDL_Surface* s, const Call& c) {
             return f(s, c.x1, c.y1, c.radius, c.r, c.g, c.b, c.a);
         }, kCalls, 300, 6);
+    // The anti-aliased circle at the radii the game draws (see LargerAntiAliasedCirclesDiffer).
+    compareDrawing<Rgba>(BOTH(aacircleRGBA), [](Rgba f, SDL_Surface* s, const Call& c) {
+        return f(s, c.x1, c.y1, Sint16(c.radius < 0 ? c.radius : c.radius % 3), c.r, c.g, c.b, c.a);
+    }, kCalls, 300, 6);
     for (auto functions : {BOTH(circleColor), BOTH(filledCircleColor)})
         compareDrawing<Colour>(functions, [](Colour f, SDL_Surface* s, const Call& c) {
             return f(s, c.x1, c.y1, c.radius, c.colour());
@@ -287,6 +291,75 @@ TEST_F(WebSubset, TurningAndZooming) {
         SDL_FreeSurface(own);
         if (!different.empty()) break;
     }
+}
+
+// The game's own turns and zooms of its own pictures: each ship turned in steps
+// of 5 degrees from its RGBA copy, each star halved smoothly with black keyed,
+// and a globe-sized xRGB picture at the orbit's and the system's zooms.
+TEST_F(WebSubset, GamePicturesTurnedAndZoomed) {
+    auto turn = BOTH(rotozoomSurface);
+    auto zoom = BOTH(zoomSurface);
+    ASSERT_TRUE(turn.own && zoom.own);
+    auto same = [](SDL_Surface* a, SDL_Surface* b, const std::string& what) {
+        EXPECT_EQ(difference(a, b), "") << what;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+    };
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(WEB_SUBSET_DATA) + "/data")) {
+        if (entry.path().extension() != ".bmp") continue;
+        SDL_Surface* picture = SDL_LoadBMP(entry.path().c_str());
+        ASSERT_NE(picture, nullptr) << entry.path();
+        pictures++;
+        const std::string name = entry.path().filename().string();
+        if (entry.path().parent_path().filename() == "Stars") {
+            SDL_SetColorKey(picture, SDL_SRCCOLORKEY, 0);
+            same(zoom.real(picture, 0.5, 0.5, SMOOTHING_ON), zoom.own(picture, 0.5, 0.5, SMOOTHING_ON), name);
+        } else {
+            SDL_Surface* copy = makeSurface(kPictureFormats[0], picture->w, picture->h);
+            SDL_BlitSurface(picture, nullptr, copy, nullptr);
+            SDL_SetColorKey(copy, SDL_SRCCOLORKEY, SDL_MapRGBA(copy->format, 0, 0, 0, 255));
+            for (int angle = 0; angle < 360; angle += 5)
+                same(turn.real(copy, angle, 1.0, SMOOTHING_OFF), turn.own(copy, angle, 1.0, SMOOTHING_OFF),
+                     name + " at " + std::to_string(angle));
+            SDL_FreeSurface(copy);
+        }
+        SDL_FreeSurface(picture);
+    }
+    EXPECT_GT(pictures, 10);
+    std::mt19937 rng(12);
+    SDL_Surface* globe = makeSurface(kFormats[0], 180, 180);
+    fillRandom(globe, rng);
+    same(turn.real(globe, 340, 0.5, SMOOTHING_ON), turn.own(globe, 340, 0.5, SMOOTHING_ON), "globe at 340");
+    for (double z : {0.06, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0})
+        same(turn.real(globe, 0, z, SMOOTHING_OFF), turn.own(globe, 0, z, SMOOTHING_OFF), "globe at " + std::to_string(z));
+    SDL_FreeSurface(globe);
+}
+
+// The one turning difference: a smoothed turn with a negative zoom (a flip,
+// which the game never asks for). The subset's is the smoothed turn mirrored
+// about the centre; the desktop's differs from that in some of its pixels.
+TEST_F(WebSubset, SmoothedFlipTurnsDiffer) {
+    auto turn = BOTH(rotozoomSurface);
+    ASSERT_NE(turn.own, nullptr);
+    std::mt19937 rng(11);
+    int differing = 0, all = 0;
+    for (int i = 0; i < 200; i++) {
+        SDL_Surface* source = makeSurface(kPictureFormats[0], 2 + int(rng() % 30), 2 + int(rng() % 30));
+        fillRandom(source, rng);
+        const double angle = double(rng() % 360), zoom = -0.2 - (rng() % 100) / 50.0;
+        SDL_Surface* fromReal = turn.real(source, angle, zoom, SMOOTHING_ON);
+        SDL_Surface* fromOwn = turn.own(source, angle, zoom, SMOOTHING_ON);
+        const std::string different = difference(fromReal, fromOwn);
+        ASSERT_TRUE(different.empty() || different.rfind("pixel", 0) == 0) << "more than pixels differ: " << different;
+        for (int p = 0; p < fromReal->w * fromReal->h; p++, all++)
+            differing += static_cast<Uint32*>(fromReal->pixels)[p] != static_cast<Uint32*>(fromOwn->pixels)[p];
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(fromReal);
+        SDL_FreeSurface(fromOwn);
+    }
+    EXPECT_GT(differing, 0);
+    printf("smoothed flipped turns: %d of %d pixels differ\n", differing, all);
 }
 
 std::vector<Uint8> fileBytes(const std::string& path) {
@@ -385,6 +458,31 @@ TEST_F(WebSubset, Glyphs) {
     }
     own.quit();
     real.quit();
+}
+
+// The one drawing difference: anti-aliased circles wider than the game's
+// radius 2 are the subset's own, a ring of the same size but other weights.
+TEST_F(WebSubset, LargerAntiAliasedCirclesDiffer) {
+    auto circle = BOTH(aacircleRGBA);
+    ASSERT_NE(circle.own, nullptr);
+    for (Sint16 radius : {3, 8, 30}) {
+        SDL_Surface* real = makeSurface(kFormats[0], 2 * radius + 5, 2 * radius + 5);
+        SDL_Surface* own = copyOf(real);
+        EXPECT_EQ(circle.real(real, radius + 2, radius + 2, radius, 255, 255, 255, 255), 0);
+        EXPECT_EQ(circle.own(own, radius + 2, radius + 2, radius, 255, 255, 255, 255), 0);
+        EXPECT_NE(difference(real, own), "") << radius;
+        // Both paint the four ends of the ring fully and nothing at the centre or in the corners.
+        for (SDL_Surface* s : {real, own}) {
+            auto at = [s](int x, int y) { return static_cast<Uint32*>(s->pixels)[y * s->w + x] & 0xFFFFFF; };
+            const int c = radius + 2;
+            EXPECT_GE(at(c, c - radius) & 0xFF, 0xFEu) << radius;
+            EXPECT_GE(at(c - radius, c) & 0xFF, 0xFEu) << radius;
+            EXPECT_EQ(at(c, c), 0u) << radius;
+            EXPECT_EQ(at(0, 0), 0u) << radius;
+        }
+        SDL_FreeSurface(real);
+        SDL_FreeSurface(own);
+    }
 }
 
 // BMP bytes of a surface, as SDL writes them.
