@@ -36,23 +36,30 @@ Uint32 blendField(Uint32 under, Uint32 over, Uint32 mask, int alpha) {
     return Uint32(moved) & mask;
 }
 
-// Paints one pixel known to be inside the clip rectangle.
-void put(SDL_Surface* s, int x, int y, Uint32 mapped, Uint8 alpha) {
-    const SDL_PixelFormat* f = s->format;
-    Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-    Uint32 under;
-    switch (f->BytesPerPixel) {
-    case 2: under = reinterpret_cast<Uint16*>(row)[x]; break;
-    case 4: under = reinterpret_cast<Uint32*>(row)[x]; break;
-    default: return;
+template <typename Pixel>
+void paintPixels(Pixel* from, Pixel* to, const SDL_PixelFormat* f, Uint32 mapped, Uint8 alpha) {
+    if (alpha == 255) {
+        std::fill(from, to, Pixel(mapped));
+        return;
     }
-    Uint32 pixel = mapped;
-    if (alpha != 255)
-        pixel = blendField(under, mapped, f->Rmask, alpha) | blendField(under, mapped, f->Gmask, alpha) |
-                blendField(under, mapped, f->Bmask, alpha) | (under & f->Amask);
-    if (f->BytesPerPixel == 2) reinterpret_cast<Uint16*>(row)[x] = Uint16(pixel);
-    else reinterpret_cast<Uint32*>(row)[x] = pixel;
+    for (Pixel* p = from; p != to; p++)
+        *p = Pixel(blendField(*p, mapped, f->Rmask, alpha) | blendField(*p, mapped, f->Gmask, alpha) |
+                   blendField(*p, mapped, f->Bmask, alpha) | (*p & f->Amask));
 }
+
+// Paints the pixels x1..x2 of row y, known to be inside the clip rectangle:
+// opaque paint is written as it is, other paint blended field by field.
+void paintRow(SDL_Surface* s, int x1, int x2, int y, Uint32 mapped, Uint8 alpha) {
+    Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    if (s->format->BytesPerPixel == 2)
+        paintPixels(reinterpret_cast<Uint16*>(row) + x1, reinterpret_cast<Uint16*>(row) + x2 + 1, s->format, mapped,
+                    alpha);
+    else if (s->format->BytesPerPixel == 4)
+        paintPixels(reinterpret_cast<Uint32*>(row) + x1, reinterpret_cast<Uint32*>(row) + x2 + 1, s->format, mapped,
+                    alpha);
+}
+
+void put(SDL_Surface* s, int x, int y, Uint32 mapped, Uint8 alpha) { paintRow(s, x, x, y, mapped, alpha); }
 
 // The clip rectangle as inclusive bounds.
 struct Clip {
@@ -78,8 +85,7 @@ int fill(SDL_Surface* s, int x1, int y1, int x2, int y2, Paint p) {
     Lock lock(s);
     if (!lock.held) return -1;
     const Uint32 mapped = mapPaint(s, p);
-    for (int y = y1; y <= y2; y++)
-        for (int x = x1; x <= x2; x++) put(s, x, y, mapped, p.a);
+    for (int y = y1; y <= y2; y++) paintRow(s, x1, x2, y, mapped, p.a);
     return 0;
 }
 
@@ -261,8 +267,6 @@ struct Shade {
     int dx, dy, weight;
 };
 
-// The shades of the small circles the game draws, in the order they are painted,
-// as measured on the desktop library: a pixel painted twice compounds its alpha.
 // A table of shades as a range.
 struct Shades {
     const Shade *first, *last;
@@ -272,7 +276,9 @@ struct Shades {
     const Shade* end() const { return last; }
 };
 
-// Weight 0 paints nothing but still clears the unused byte of an xRGB pixel.
+// The shades of the small circles the game draws, in the order they are painted,
+// as measured on the desktop library: a pixel painted twice compounds its alpha,
+// and weight 0 paints nothing but still clears the unused byte of an xRGB pixel.
 constexpr Shade kRadius1[] = {{-1, -3, 255}, {-2, -3, 0},  {-2, -2, 255}, {-1, -2, 255},
                               {-1, -1, 255}, {-2, -1, 0},  {0, -1, -1},   {-1, 0, 0}};
 constexpr Shade kRadius2[] = {{0, -2, -1},  {-1, -2, 192}, {-1, -1, 63}, {-2, -1, 128}, {-2, 0, 127},
@@ -431,7 +437,7 @@ SDL_Surface* rotozoomSurface(SDL_Surface* source, double angle, double zoomFacto
     SDL_Surface* src = as32(source);
     if (!src) return nullptr;
     const bool flip = zoomFactor < 0;
-    zoomFactor = std::fabs(zoomFactor);
+    zoomFactor = std::max(std::fabs(zoomFactor), 0.001);  // a zoom of 0 turns to the smallest picture
     const double radians = angle * (M_PI / 180.0);
     const double sine = std::sin(radians) * zoomFactor, cosine = std::cos(radians) * zoomFactor;
     const double halfW = src->w / 2, halfH = src->h / 2;

@@ -260,7 +260,8 @@ TEST_F(WebSubset, TurningAndZooming) {
     auto zoom = BOTH(zoomSurface);
     ASSERT_NE(turn.own, nullptr);
     ASSERT_NE(zoom.own, nullptr);
-    const std::vector<double> zooms = {0.06, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
+    // The game's zooms, and the smallest.
+    const std::vector<double> zooms = {0.06, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 0.0, 0.001};
     std::vector<double> angles = {0, 340};
     for (int k = 0; k < 72; k++) angles.push_back(5 * k);
     std::mt19937 rng(8);
