@@ -11,6 +11,9 @@
 
 namespace {
 
+// Not M_PI: where the C library leaves it out, SDL_rotozoom.h puts in a shorter one.
+constexpr double kPi = 3.14159265358979323846;
+
 struct Paint {
     Uint8 r, g, b, a;
 };
@@ -438,7 +441,7 @@ SDL_Surface* rotozoomSurface(SDL_Surface* source, double angle, double zoomFacto
     if (!src) return nullptr;
     const bool flip = zoomFactor < 0;
     zoomFactor = std::max(std::fabs(zoomFactor), 0.001);  // a zoom of 0 turns to the smallest picture
-    const double radians = angle * (M_PI / 180.0);
+    const double radians = angle * (kPi / 180.0);
     const double sine = std::sin(radians) * zoomFactor, cosine = std::cos(radians) * zoomFactor;
     const double halfW = src->w / 2, halfH = src->h / 2;
     const double cx = cosine * halfW, cy = cosine * halfH, sx = sine * halfW, sy = sine * halfH;
