@@ -594,13 +594,18 @@ TEST_F(WebSubset, FrameLimiter) {
         EXPECT_EQ(set.real(&real, rate), set.own(&own, rate)) << rate;
         same(real, own, from, SDL_GetTicks(), "rate set");
     }
-    // A frame long overdue: no sleep, and the count starts again from now.
-    real.baseticks = own.baseticks = real.lastticks = own.lastticks = 1;
-    real.framecount = own.framecount = 5;
+    // A frame overdue (due 6 ms after the clock started, and the clock is past
+    // that): no sleep, and the count starts again from now.
+    while (SDL_GetTicks() < 20) SDL_Delay(1);
+    for (FPSmanager* m : {&real, &own}) {
+        ASSERT_EQ(set.real(m, 200), 0);
+        m->baseticks = m->lastticks = 1;
+    }
     from = SDL_GetTicks();
-    EXPECT_EQ(delay.real(&real) - (from - 1) <= 1, true);
-    EXPECT_EQ(delay.own(&own) - (from - 1) <= 1, true);
-    same(real, own, from, SDL_GetTicks(), "overdue");
+    const Uint32 realPassed = delay.real(&real), ownPassed = delay.own(&own);
+    const Uint32 to = SDL_GetTicks();
+    for (Uint32 passed : {realPassed, ownPassed}) EXPECT_TRUE(passed >= from - 1 && passed <= to - 1) << passed;
+    same(real, own, from, to, "overdue");
     // A limiter never initialised is initialised by its first frame.
     FPSmanager realBlank = {}, ownBlank = {};
     from = SDL_GetTicks();
