@@ -30,6 +30,7 @@ int ceil26(FT_Pos v) { return int(((v + 63) & -64) / 64); }
 
 // A glyph as rendered: its metrics and its grey pixmap (0..255).
 struct Glyph {
+    FT_UInt index;
     int minX, maxX, minY, maxY, yOffset, advance;
     int width = 0, rows = 0;
     std::vector<Uint8> pixels;
@@ -37,7 +38,8 @@ struct Glyph {
 
 bool loadGlyph(TTF_Font* font, Uint16 ch, Glyph* glyph, bool render) {
     FT_Face face = font->face;
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), FT_LOAD_DEFAULT) != 0) return false;
+    glyph->index = FT_Get_Char_Index(face, ch);
+    if (FT_Load_Glyph(face, glyph->index, FT_LOAD_DEFAULT) != 0) return false;
     const FT_Glyph_Metrics& m = face->glyph->metrics;
     glyph->minX = floor26(m.horiBearingX);
     glyph->maxX = glyph->minX + ceil26(m.width);
@@ -159,6 +161,7 @@ int TTF_GlyphMetrics(TTF_Font* font, Uint16 ch, int* minx, int* maxx, int* miny,
 SDL_Surface* TTF_RenderText_Shaded(TTF_Font* font, const char* text, SDL_Color fg, SDL_Color bg) {
     // Latin-1 text, a glyph per byte, drawn along the pen.
     std::vector<Glyph> glyphs;
+    std::vector<int> places;
     int left = 0, right = 0, pen = 0;
     for (const char* c = text; *c; c++) {
         Glyph glyph;
@@ -166,6 +169,12 @@ SDL_Surface* TTF_RenderText_Shaded(TTF_Font* font, const char* text, SDL_Color f
             SDL_SetError("Couldn't find glyph");
             return nullptr;
         }
+        // A kerned pair moves by the font's kerning, in whole pixels.
+        FT_Vector kern;
+        if (!glyphs.empty() && FT_HAS_KERNING(font->face) &&
+            FT_Get_Kerning(font->face, glyphs.back().index, glyph.index, FT_KERNING_DEFAULT, &kern) == 0)
+            pen += int(kern.x >> 6);
+        places.push_back(pen);
         left = std::min(left, pen + glyph.minX);
         right = std::max(right, std::max(pen + glyph.maxX, pen + glyph.advance));
         pen += glyph.advance;
@@ -184,9 +193,9 @@ SDL_Surface* TTF_RenderText_Shaded(TTF_Font* font, const char* text, SDL_Color f
         palette->colors[i].g = Uint8(bg.g + i * (fg.g - bg.g) / 255);
         palette->colors[i].b = Uint8(bg.b + i * (fg.b - bg.b) / 255);
     }
-    pen = -left;
-    for (const Glyph& glyph : glyphs) {
-        const int x0 = pen + glyph.minX;
+    for (size_t i = 0; i < glyphs.size(); i++) {
+        const Glyph& glyph = glyphs[i];
+        const int x0 = places[i] - left + glyph.minX;
         for (int y = 0; y < glyph.rows; y++) {
             const int row = y + glyph.yOffset;
             if (row < 0 || row >= surface->h) continue;
@@ -194,7 +203,6 @@ SDL_Surface* TTF_RenderText_Shaded(TTF_Font* font, const char* text, SDL_Color f
             for (int x = 0; x < glyph.width; x++)
                 if (x0 + x >= 0 && x0 + x < surface->w) to[x0 + x] |= glyph.pixels[size_t(y) * glyph.width + x];
         }
-        pen += glyph.advance;
     }
     return surface;
 }

@@ -422,6 +422,19 @@ bool sameFont(const Ttf& real, const Ttf& own, const std::vector<Uint8>& file, i
         SDL_FreeSurface(fromReal);
         SDL_FreeSurface(fromOwn);
     }
+    // A few words too, though the game renders a character at a time.
+    for (const char* words : {"Deep Survey", "AV Wa", "jy|fi", "{[@]}"}) {
+        if (!same) break;
+        SDL_Surface* fromReal = real.render(realFont, words, SDL_Color{255, 200, 40, 0}, SDL_Color{0, 0, 30, 0});
+        SDL_Surface* fromOwn = own.render(ownFont, words, SDL_Color{255, 200, 40, 0}, SDL_Color{0, 0, 30, 0});
+        const std::string different = difference(fromReal, fromOwn);
+        if (!different.empty()) {
+            ADD_FAILURE() << what << " \"" << words << "\": " << different;
+            same = false;
+        }
+        SDL_FreeSurface(fromReal);
+        SDL_FreeSurface(fromOwn);
+    }
     real.close(realFont);
     own.close(ownFont);
     return same;
