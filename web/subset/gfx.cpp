@@ -403,15 +403,12 @@ void turnInto(SDL_Surface* src, SDL_Surface* dst, int cx, int cy, int isin, int 
         for (int x = 0; x < dst->w; x++, sdx += icos, sdy += isin) {
             int px = sdx >> 16, py = sdy >> 16;
             if (smooth && flip) {
-                // The game never flips; this is near the desktop's, not the same.
-                const int u = dst->w - x, v = dst->h - y;
-                if (u >= dst->w || v >= dst->h) continue;
-                const int mx = ax + isin * (cy - v) + xd + u * icos, my = ay - icos * (cy - v) + yd + u * isin;
-                px = mx >> 16;
-                py = my >> 16;
-                if (px >= 0 && py >= 0 && px < src->w - 1 && py < src->h - 1)
-                    out[x] = interpolate(pixel32(src, px, py), pixel32(src, px + 1, py), pixel32(src, px, py + 1),
-                                         pixel32(src, px + 1, py + 1), mx & 0xFFFF, my & 0xFFFF);
+                // Smoothed, a flip samples the source point mirrored through its
+                // centre, from the mirrored corner, so that the bounds fall a pixel over.
+                const int fx = src->w - 1 - px, fy = src->h - 1 - py;
+                if (fx >= 0 && fy >= 0 && fx < src->w - 1 && fy < src->h - 1)
+                    out[x] = interpolate(pixel32(src, fx + 1, fy + 1), pixel32(src, fx, fy + 1),
+                                         pixel32(src, fx + 1, fy), pixel32(src, fx, fy), sdx & 0xFFFF, sdy & 0xFFFF);
                 continue;
             }
             if (!smooth) {

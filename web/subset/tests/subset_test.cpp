@@ -275,8 +275,7 @@ TEST_F(WebSubset, TurningAndZooming) {
         const double angle = gameOrRandom(rng, angles, -720, 720);
         const double zoomX = gameOrRandom(rng, zooms, rng() % 8 ? 0.02 : -2, 2.5);
         const double zoomY = zooming && rng() % 2 ? gameOrRandom(rng, zooms, 0.02, 2.5) : zoomX;
-        // A negative zoom (a flip) is compared unsmoothed only: see SmoothedFlipTurnsDiffer.
-        const int smooth = zoomX < 0 && !zooming ? 0 : int(rng() % 2);
+        const int smooth = int(rng() % 2);
         SDL_Surface* fromReal = zooming ? zoom.real(real, zoomX, zoomY, smooth) : turn.real(real, angle, zoomX, smooth);
         SDL_Surface* fromOwn = zooming ? zoom.own(own, zoomX, zoomY, smooth) : turn.own(own, angle, zoomX, smooth);
         std::string different = difference(fromReal, fromOwn);
@@ -335,32 +334,6 @@ TEST_F(WebSubset, GamePicturesTurnedAndZoomed) {
     for (double z : {0.06, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0})
         same(turn.real(globe, 0, z, SMOOTHING_OFF), turn.own(globe, 0, z, SMOOTHING_OFF), "globe at " + std::to_string(z));
     SDL_FreeSurface(globe);
-}
-
-// The one turning difference: a smoothed turn with a negative zoom (a flip,
-// which the game never asks for). The subset's is the smoothed turn mirrored
-// about the centre; the desktop's differs from that in some of its pixels.
-TEST_F(WebSubset, SmoothedFlipTurnsDiffer) {
-    auto turn = BOTH(rotozoomSurface);
-    ASSERT_NE(turn.own, nullptr);
-    std::mt19937 rng(11);
-    int differing = 0, all = 0;
-    for (int i = 0; i < 200; i++) {
-        SDL_Surface* source = makeSurface(kPictureFormats[0], 2 + int(rng() % 30), 2 + int(rng() % 30));
-        fillRandom(source, rng);
-        const double angle = double(rng() % 360), zoom = -0.2 - (rng() % 100) / 50.0;
-        SDL_Surface* fromReal = turn.real(source, angle, zoom, SMOOTHING_ON);
-        SDL_Surface* fromOwn = turn.own(source, angle, zoom, SMOOTHING_ON);
-        const std::string different = difference(fromReal, fromOwn);
-        ASSERT_TRUE(different.empty() || different.rfind("pixel", 0) == 0) << "more than pixels differ: " << different;
-        for (int p = 0; p < fromReal->w * fromReal->h; p++, all++)
-            differing += static_cast<Uint32*>(fromReal->pixels)[p] != static_cast<Uint32*>(fromOwn->pixels)[p];
-        SDL_FreeSurface(source);
-        SDL_FreeSurface(fromReal);
-        SDL_FreeSurface(fromOwn);
-    }
-    EXPECT_GT(differing, 0);
-    printf("smoothed flipped turns: %d of %d pixels differ\n", differing, all);
 }
 
 std::vector<Uint8> fileBytes(const std::string& path) {
