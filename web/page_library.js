@@ -3,8 +3,9 @@
 // page's own, and the time the game works between its waits is measured.
 // The page (web/page.js) sets Module.canvas and fills Module.pageEvents.
 mergeInto(LibraryManager.library, {
-  // Draws a rectangle of the screen into the canvas from SDL's RGBA copy of it,
-  // which the canvas's image reads in place in the program's memory.
+  // Marks a rectangle of the screen for the canvas, from SDL's RGBA copy of it;
+  // the browser draws the marked ones when it next paints (Module.pageDraw), so
+  // that the game's frame does not wait on the canvas.
   page_present: function(rgba, width, height, x, y, w, h) {
     var canvas = Module['canvas'];
     if (!canvas) return;
@@ -13,11 +14,30 @@ mergeInto(LibraryManager.library, {
       // Anew when the memory grew: the old view of it is gone.
       var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
       shown = Module.pageShown = {canvas: canvas, context: canvas.getContext('2d', {alpha: false}), image: image,
-                                  memory: HEAPU8.buffer, rgba: rgba};
+                                  memory: HEAPU8.buffer, rgba: rgba, rects: [], drawing: 0};
     }
-    shown.context.putImageData(shown.image, 0, 0, x, y, w, h);
+    shown.rects.push([x, y, w, h]);
+    if (!shown.drawing) shown.drawing = requestAnimationFrame(Module.pageDraw);
+  },
+
+  // Draws the marked rectangles into the canvas; a rectangle marked again in the
+  // same paint is drawn once.
+  $pageDraw__postset: 'Module.pageDraw = pageDraw;',
+  $pageDraw: function() {
+    var shown = Module.pageShown;
+    if (!shown) return;
+    shown.drawing = 0;
+    var drawn = {};
+    for (var i = 0; i < shown.rects.length; i++) {
+      var r = shown.rects[i], key = r.join(',');
+      if (drawn[key]) continue;
+      drawn[key] = true;
+      shown.context.putImageData(shown.image, 0, 0, r[0], r[1], r[2], r[3]);
+    }
+    shown.rects.length = 0;
     if (Module['onPresent']) Module['onPresent']();
   },
+  page_present__deps: ['$pageDraw'],
 
   // The next queued event as four ints (see SDL_nullevents.c); 0 when none waits.
   page_next_event: function(event) {

@@ -21,6 +21,7 @@ async function frames(page, count) {
 
 async function shoot(page, name) {
   const rgb = await page.evaluate(() => {
+    window.Module.pageDraw();  // what the browser would draw at its next paint
     const canvas = document.getElementById('screen');
     const pixels = canvas.getContext('2d').getImageData(0, 0, 800, 600).data;
     let text = '';
