@@ -2,7 +2,7 @@
 # Builds the Debian sources of SDL 1.2 and FreeType for WebAssembly, each with our
 # patch, into build-web/sdl and build-web/freetype. A library is built again only
 # when its source or patch changed: its stamp holds what it was built from.
-#   web/build_libs.sh build-web
+#   browser/build_libs.sh build-web
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(realpath -m "$1")

@@ -2,7 +2,7 @@
 # Fetches the Debian sources of SDL 1.2 and FreeType into build-web/src/, through
 # source lists of build-web/apt/ alone: the system's apt configuration and lists
 # stay as they were. Does nothing for a package already unpacked.
-#   web/fetch_sources.sh build-web
+#   browser/fetch_sources.sh build-web
 set -euo pipefail
 out=$(realpath -m "$1")
 apt_dir=$out/apt
@@ -14,12 +14,12 @@ for package in libsdl1.2 freetype; do
 done
 [ ${#wanted[@]} -eq 0 ] && exit 0
 
-# deb-src lines for the suites the system takes its packages from.
-. /etc/os-release
+# Debian 12's sources whatever the machine runs: Debian 13 no longer has the classic
+# SDL 1.2 (its libsdl1.2 is sdl12-compat), and one suite gives every machine the same page.
 cat >"$apt_dir/sources.list" <<EOF
-deb-src http://deb.debian.org/debian $VERSION_CODENAME main
-deb-src http://deb.debian.org/debian $VERSION_CODENAME-updates main
-deb-src http://deb.debian.org/debian-security $VERSION_CODENAME-security main
+deb-src http://deb.debian.org/debian bookworm main
+deb-src http://deb.debian.org/debian bookworm-updates main
+deb-src http://deb.debian.org/debian-security bookworm-security main
 EOF
 apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")

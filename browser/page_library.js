@@ -1,7 +1,7 @@
 // The page's side of SDL 1.2's patched dummy driver: the screen goes to the
 // canvas, the page's keys and pointer come in, the game's cursors become the
 // page's own, and the time the game works between its waits is measured.
-// The page (web/page.js) sets Module.canvas and fills Module.pageEvents.
+// The page (browser/page.js) sets Module.canvas and fills Module.pageEvents.
 mergeInto(LibraryManager.library, {
   // Marks a rectangle of the screen for the canvas, from SDL's RGBA copy of it;
   // the browser draws the marked ones when it next paints (Module.pageDraw), so

@@ -5,7 +5,7 @@
 # tests/web/setup.sh installs what they need; ./check runs it before ctest.
 set(WEB_BUILD ${CMAKE_SOURCE_DIR}/build-web)
 set(WEB_ENVIRONMENT "NODE_PATH=${WEB_BUILD}/node/node_modules;PYTHONDONTWRITEBYTECODE=1")
-add_test(NAME web.build COMMAND ${CMAKE_SOURCE_DIR}/web/play --build-only --tests)
+add_test(NAME web.build COMMAND ${CMAKE_SOURCE_DIR}/web --build-only --tests)
 set_tests_properties(web.build PROPERTIES FIXTURES_SETUP web_page TIMEOUT 1800)
 find_program(NODE node)
 add_test(NAME web.golden_journey COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/golden_test.js ${WEB_BUILD}/test-site)
