@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "core/data_file.h"
 #include "core/text_log.h"
@@ -40,15 +41,11 @@ ScreenWatch mapWatch;  // whether the window still shows the map as last drawn
 
 // What the map showed when last drawn.
 struct MapLook {
-    const void* screenPixels;
     const Planet* planet;
     uint32_t terrain;  // terrainGeneration
     int32_t siteX, siteY;
     uint32_t depositsTaken;
-    bool operator==(const MapLook& o) const {
-        return screenPixels == o.screenPixels && planet == o.planet && terrain == o.terrain && siteX == o.siteX &&
-               siteY == o.siteY && depositsTaken == o.depositsTaken;
-    }
+    auto tied() const { return std::tie(planet, terrain, siteX, siteY, depositsTaken); }
 };
 MapLook mapShown{};
 
@@ -56,14 +53,10 @@ ScreenWatch globeWatch;  // whether the window still shows the orbit's globe as 
 
 // What the orbit's globe showed when last drawn: the terrain, its colours, the turn.
 struct GlobeLook {
-    const void* screenPixels;
     uint32_t terrain;  // terrainGeneration
     int shift;  // map columns turned, the only use renderGlobe makes of the rotation
-    char scheme[100];
-    bool operator==(const GlobeLook& o) const {
-        return screenPixels == o.screenPixels && terrain == o.terrain && shift == o.shift &&
-               strcmp(scheme, o.scheme) == 0;
-    }
+    std::string scheme;
+    auto tied() const { return std::tie(terrain, shift, scheme); }
 };
 GlobeLook globeShown{};
 
@@ -264,9 +257,8 @@ SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme
 
 void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
     // The globe turns half a map column a frame, so every other frame shows what the last one did.
-    GlobeLook look{screen->pixels, terrainGeneration(), gameWindow.globeRotation * 180 / 360, ""};
-    copyText(look.scheme, sizeof look.scheme, scheme ? scheme : "");
-    const bool stands = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch) && look == globeShown;
+    const GlobeLook look{terrainGeneration(), gameWindow.globeRotation * 180 / 360, scheme ? scheme : ""};
+    const bool stands = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch) && sameLook(look, globeShown);
     if (!stands) {
         // Painted into the window's own pixels where it can be (no fresh surface, no
         // copy); every pixel of the square is written, so nothing needs clearing.
@@ -320,7 +312,7 @@ void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
 }
 
 bool surfaceMapStands(const SDL_Surface* screen) {
-    return screen == SDL_GetVideoSurface() && screenAreaKept(mapWatch) && mapShown.screenPixels == screen->pixels;
+    return screen == SDL_GetVideoSurface() && screenAreaKept(mapWatch);
 }
 
 void keepSurfaceMapAsDrawn() {
@@ -328,9 +320,9 @@ void keepSurfaceMapAsDrawn() {
 }
 
 void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
-    const MapLook look{screen->pixels, planet, terrainGeneration(), gameWindow.landingSiteX,
-                       gameWindow.landingSiteY, gameWindow.depositsTaken};
-    if (surfaceMapStands(screen) && look == mapShown) return;
+    const MapLook look{planet, terrainGeneration(), gameWindow.landingSiteX, gameWindow.landingSiteY,
+                       gameWindow.depositsTaken};
+    if (surfaceMapStands(screen) && sameLook(look, mapShown)) return;
     gameWindow.mapDraws++;
     uint32_t ramp[kBankEntries];
     planetColourRamp(planet->hydrosphere, ramp);

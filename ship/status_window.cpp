@@ -20,6 +20,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/pictures.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
@@ -208,8 +209,7 @@ void drawScale(SDL_Surface* page) {
 void blitAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {
     if (!image) return;
     SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    SDL_BlitSurface(image, nullptr, target, &place);
-    markScreenBlit(target, place);
+    screenBlit(image, nullptr, target, &place);
 }
 
 void printScanValues(SDL_Surface* screen, int lane, const Planet& planet) {
