@@ -16,6 +16,7 @@
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
@@ -178,10 +179,8 @@ void initGameWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship) {
 }
 
 void enterOrbit(SDL_Surface* screen, Planet* planet) {
-    boxRGBA(screen, 5, 5, 505, 505, 0, 0, 0, 255);
-    boxRGBA(screen, 515, 5, 795, 250, 0, 0, 0, 255);
-    markScreenDrawn(screen, 5, 5, 501, 501);
-    markScreenDrawn(screen, 515, 5, 281, 246);
+    screenBox(screen, 5, 5, 505, 505, 0, 0, 0, 255);
+    screenBox(screen, 515, 5, 795, 250, 0, 0, 0, 255);
     generateTerrain(&gameWindow.orbitTerrain, planet->seed);
     smoothTerrain(&gameWindow.orbitTerrain);
     gameWindow.globeRotation = 0;
@@ -286,14 +285,16 @@ void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
 }
 
 void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
-    drawGlowFrame(screen, 10, 10, 500, 300, 128, 255, 128, 5);
-    markScreenDrawn(screen, 5, 5, 501, 301);  // the frame glows five lines to either side
+    {
+        ClippedDrawing glow(screen, SDL_Rect{5, 5, 501, 301});  // the frame glows five lines to either side
+        drawGlowFrame(screen, 10, 10, 500, 300, 128, 255, 128, 5);
+    }
 
     float elevation = 0.0f;
     for (int i = 0; i < kLegendLines; i++) {
         const uint32_t colour = planetColour(static_cast<uint8_t>(elevation), planet->hydrosphere);
-        hlineRGBA(screen, 405, 425, static_cast<int16_t>(200 - i), (colour >> 16) & 0xFF, (colour >> 8) & 0xFF,
-                  colour & 0xFF, 255);
+        screenHline(screen, 405, 425, static_cast<int16_t>(200 - i), (colour >> 16) & 0xFF, (colour >> 8) & 0xFF,
+                    colour & 0xFF, 255);
         elevation += kLegendStep;
     }
 
@@ -319,11 +320,10 @@ void keepSurfaceMapAsDrawn() {
     if (mapWatch.watching) keptScreenArea(&mapWatch);
 }
 
-void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
-    const MapLook look{planet, terrainGeneration(), gameWindow.landingSiteX, gameWindow.landingSiteY,
-                       gameWindow.depositsTaken};
-    if (surfaceMapStands(screen) && sameLook(look, mapShown)) return;
-    gameWindow.mapDraws++;
+namespace {
+
+// The map's rows, written straight into the window, and the site's lines and box on it.
+void paintSurfaceMap(SDL_Surface* screen, const Planet* planet) {
     uint32_t ramp[kBankEntries];
     planetColourRamp(planet->hydrosphere, ramp);
     SDL_LockSurface(screen);
@@ -332,7 +332,6 @@ void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
         for (int x = 0; x < kMapColumns; x++) row[x] = ramp[gameWindow.orbitTerrain.at(x, y)];
     }
     SDL_UnlockSurface(screen);
-    markScreenDrawn(screen, kMapLeft, kMapTop, kMapColumns, kMapRows);
 
     const int siteX = gameWindow.landingSiteX, siteY = gameWindow.landingSiteY;
     hlineRGBA(screen, kMapLeft, kMapLeft + kMapColumns - 1, static_cast<int16_t>(kMapTop + siteY), kMarkRed,
@@ -351,6 +350,19 @@ void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
     for (int row = siteY - kBoxTop; row <= siteY + kBoxTop; row++) {
         markMapCell(screen, leftColumn, wrapInto(row, kMapRows));
         markMapCell(screen, rightColumn, wrapInto(row, kMapRows));
+    }
+}
+
+}  // namespace
+
+void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
+    const MapLook look{planet, terrainGeneration(), gameWindow.landingSiteX, gameWindow.landingSiteY,
+                       gameWindow.depositsTaken};
+    if (surfaceMapStands(screen) && sameLook(look, mapShown)) return;
+    gameWindow.mapDraws++;
+    {
+        ClippedDrawing map(screen, SDL_Rect{kMapLeft, kMapTop, kMapColumns, kMapRows});
+        paintSurfaceMap(screen, planet);
     }
     if (!mapWatch.watching) watchScreenArea(&mapWatch, kMapLeft, kMapTop, kMapColumns, kMapRows);
     keptScreenArea(&mapWatch);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
 namespace {
@@ -56,6 +57,11 @@ int screenFilledCircle(SDL_Surface* target, Sint16 x, Sint16 y, Sint16 radius, U
     const int result = filledCircleColor(target, x, y, radius, colour);
     markCorners(target, x - radius, y - radius, x + radius, y + radius);
     return result;
+}
+
+void screenCopy(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target, int x, int y) {
+    copySurfaceRect(source, from, target, x, y);
+    markScreenDrawn(target, x, y, from.w, from.h);
 }
 
 ClippedDrawing::ClippedDrawing(SDL_Surface* target, SDL_Rect box) : target_(target) { SDL_SetClipRect(target, &box); }

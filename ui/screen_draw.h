@@ -15,6 +15,10 @@ int screenHline(SDL_Surface* target, Sint16 x1, Sint16 x2, Sint16 y, Uint8 r, Ui
 int screenVline(SDL_Surface* target, Sint16 x, Sint16 y1, Sint16 y2, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 int screenFilledCircle(SDL_Surface* target, Sint16 x, Sint16 y, Sint16 radius, Uint32 colour);
 
+// copySurfaceRect of ui/screen_part (the rectangle `from` of an opaque source to
+// (x, y)); marks the rectangle it covered.
+void screenCopy(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target, int x, int y);
+
 // Drawing kept inside `box` of the target while the object lives: the box is the
 // target's clip rectangle, and all of it (as clipped) is marked drawn at the end.
 // For drawing whose extent only the clip knows (a mended part of a layer).
