@@ -349,8 +349,8 @@ const CommandRow kCommands[] = {
     {MenuCaptainSurface, 4, openBridge},
 
     // The latch stays lit while the scan runs and while the analysis is logged.
-    {MenuScience, 0, [] { workNearPlanetOnly("Sensors work in orbit only"); }},
-    {MenuScience, 1, [] { workNearPlanetOnly("Analysis works in orbit only"); }},
+    {MenuScience, 0, [] { workNearPlanetOnly("Sensors work near a planet only"); }},
+    {MenuScience, 1, [] { workNearPlanetOnly("Analysis works near a planet only"); }},
     {MenuScience, 3, toggleShipStatus},
     {MenuScience, 4, openBridge},
 

@@ -21,6 +21,7 @@
 #include "ui/cargo_window.h"
 #include "ui/command_window.h"
 #include "ui/frames.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_updates.h"
 
 FPSmanager frameLimiter;
@@ -32,6 +33,13 @@ namespace {
 constexpr int kSystemSpeedStep = 5;
 constexpr int kSystemTopSpeed = 40;
 constexpr int kRoverSpeed = 4;
+
+// The frames-per-second figure's box, inside the message strip: the frame's
+// bottom-right corner lines start at x 795 and y 595.
+constexpr Sint16 kRateLeft = 755, kRateTop = 580, kRateRight = 794, kRateBottom = 594;
+Uint32 (*frameRateClock)() = SDL_GetTicks;  // the time the figure is measured by, in ms
+ScreenWatch frameRateWatch;                  // whether the window still shows the figure
+char frameRateText[16] = "";                 // the figure as last measured; empty: none yet
 
 struct EntrySector {
     int firstV, lastV;  // v = 360 - heading, inclusive
@@ -291,6 +299,7 @@ void onSurfaceStep() {
 
 void setUpOrbit(Planet* planet) {
     enterOrbit(game.screen, planet);
+    forgetSiteReadout();
     generateDeposits(&game.depositList, planet);
     setScanProgress(0);
     // The panel and the map do not overlap; the panel first, as every redraw does.
@@ -461,6 +470,9 @@ void redrawAll() {
         Planet* planet = orbitedPlanet();
         drawSurfacePanel(game.screen, planet);
         drawSurfaceMap(game.screen, planet);
+        // The descent and the climb draw neither the markers nor the readout each frame.
+        if (planetAnalysed) drawDepositMarkers(game.screen, &game.depositList);
+        if (siteReadoutShown()) drawSiteReadout(game.screen);
         drawPlanetLabels(game.screen);
         // What the scan found stays shown, as the screen showed it before.
         if (planetAnalysed) drawPlanetValues(game.screen, game.currentPlanet, planet);
@@ -501,11 +513,25 @@ void redrawAfterOverlay() {
 }
 
 void drawFrameRate() {
-    const uint32_t elapsed = SDL_GetTicks() - game.frameRateTicks;
-    if (elapsed <= 1000) return;
-    boxRGBA(game.screen, 755, 580, 796, 595, 0, 0, 0, 255);
-    markScreenDrawn(game.screen, 755, 580, 42, 16);
-    PrintAt(game.screen, 755, 580, "%.2f", game.framesCounted / (elapsed / 1000.0));
-    game.frameRateTicks = SDL_GetTicks();
-    game.framesCounted = 0;
+    const uint32_t elapsed = frameRateClock() - game.frameRateTicks;
+    if (elapsed > 1000) {
+        snprintf(frameRateText, sizeof frameRateText, "%.2f", game.framesCounted / (elapsed / 1000.0));
+        game.frameRateTicks = frameRateClock();
+        game.framesCounted = 0;
+    } else if (frameRateText[0] == '\0' || screenAreaKept(frameRateWatch)) {
+        return;
+    }
+    // Drawn again whenever anything (the strip, a whole redraw) drew over it.
+    screenBox(game.screen, kRateLeft, kRateTop, kRateRight, kRateBottom, 0, 0, 0, 255);
+    PrintAt(game.screen, kRateLeft, kRateTop, "%s", frameRateText);
+    if (!frameRateWatch.watching) {
+        watchScreenArea(&frameRateWatch, kRateLeft, kRateTop, kRateRight - kRateLeft + 1, kRateBottom - kRateTop + 1);
+    }
+    keptScreenArea(&frameRateWatch);
+}
+
+void setFrameRateClock(Uint32 (*clock)()) {
+    frameRateClock = clock ? clock : SDL_GetTicks;
+    game.frameRateTicks = frameRateClock();
+    frameRateText[0] = '\0';
 }

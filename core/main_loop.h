@@ -17,7 +17,11 @@ void runFrameWork();
 void redrawAll();
 int32_t drawOpenWindow();
 void redrawAfterOverlay();
+// The frames-per-second figure while it is shown: measured once a second, and
+// drawn again in between whenever something drew over it.
 void drawFrameRate();
+// Tests only: the clock the figure is measured by (null: SDL_GetTicks).
+void setFrameRateClock(Uint32 (*clock)());
 
 // Puts `planet` into orbit, from the frame loop and from a saved game: its surface,
 // deposits, a fresh scan and analysis, and the surface panel, map and labels drawn.

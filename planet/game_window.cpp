@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "core/data_file.h"
 #include "core/text_log.h"
@@ -15,6 +16,7 @@
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
@@ -40,15 +42,11 @@ ScreenWatch mapWatch;  // whether the window still shows the map as last drawn
 
 // What the map showed when last drawn.
 struct MapLook {
-    const void* screenPixels;
     const Planet* planet;
     uint32_t terrain;  // terrainGeneration
     int32_t siteX, siteY;
     uint32_t depositsTaken;
-    bool operator==(const MapLook& o) const {
-        return screenPixels == o.screenPixels && planet == o.planet && terrain == o.terrain && siteX == o.siteX &&
-               siteY == o.siteY && depositsTaken == o.depositsTaken;
-    }
+    auto tied() const { return std::tie(planet, terrain, siteX, siteY, depositsTaken); }
 };
 MapLook mapShown{};
 
@@ -56,14 +54,10 @@ ScreenWatch globeWatch;  // whether the window still shows the orbit's globe as 
 
 // What the orbit's globe showed when last drawn: the terrain, its colours, the turn.
 struct GlobeLook {
-    const void* screenPixels;
     uint32_t terrain;  // terrainGeneration
     int shift;  // map columns turned, the only use renderGlobe makes of the rotation
-    char scheme[100];
-    bool operator==(const GlobeLook& o) const {
-        return screenPixels == o.screenPixels && terrain == o.terrain && shift == o.shift &&
-               strcmp(scheme, o.scheme) == 0;
-    }
+    std::string scheme;
+    auto tied() const { return std::tie(terrain, shift, scheme); }
 };
 GlobeLook globeShown{};
 
@@ -185,10 +179,8 @@ void initGameWindow(ShipImages* images, FontSet* fonts, PlayerShip* ship) {
 }
 
 void enterOrbit(SDL_Surface* screen, Planet* planet) {
-    boxRGBA(screen, 5, 5, 505, 505, 0, 0, 0, 255);
-    boxRGBA(screen, 515, 5, 795, 250, 0, 0, 0, 255);
-    markScreenDrawn(screen, 5, 5, 501, 501);
-    markScreenDrawn(screen, 515, 5, 281, 246);
+    screenBox(screen, 5, 5, 505, 505, 0, 0, 0, 255);
+    screenBox(screen, 515, 5, 795, 250, 0, 0, 0, 255);
     generateTerrain(&gameWindow.orbitTerrain, planet->seed);
     smoothTerrain(&gameWindow.orbitTerrain);
     gameWindow.globeRotation = 0;
@@ -267,11 +259,9 @@ SDL_Surface* renderGlobe(const TerrainMap* map, int rotation, const char* scheme
 
 void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
     // The globe turns half a map column a frame, so every other frame shows what the last one did.
-    GlobeLook look{screen->pixels, terrainGeneration(), gameWindow.globeRotation * 180 / 360, ""};
-    copyText(look.scheme, sizeof look.scheme, scheme ? scheme : "");
-    const bool kept = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch) &&
-                      globeShown.screenPixels == screen->pixels;
-    const bool stands = kept && look == globeShown;
+    const GlobeLook look{terrainGeneration(), gameWindow.globeRotation * 180 / 360, scheme ? scheme : ""};
+    const bool kept = screen == SDL_GetVideoSurface() && screenAreaKept(globeWatch);
+    const bool stands = kept && sameLook(look, globeShown);
     if (!stands) {
         // Painted into the window's own pixels where it can be (no fresh surface, no
         // copy); every pixel of the square is written, so nothing needs clearing.
@@ -300,14 +290,16 @@ void drawOrbitGlobe(SDL_Surface* screen, const char* scheme) {
 }
 
 void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
-    drawGlowFrame(screen, 10, 10, 500, 300, 128, 255, 128, 5);
-    markScreenDrawn(screen, 5, 5, 501, 301);  // the frame glows five lines to either side
+    {
+        ClippedDrawing glow(screen, SDL_Rect{5, 5, 501, 301});  // the frame glows five lines to either side
+        drawGlowFrame(screen, 10, 10, 500, 300, 128, 255, 128, 5);
+    }
 
     float elevation = 0.0f;
     for (int i = 0; i < kLegendLines; i++) {
         const uint32_t colour = planetColour(static_cast<uint8_t>(elevation), planet->hydrosphere);
-        hlineRGBA(screen, 405, 425, static_cast<int16_t>(200 - i), (colour >> 16) & 0xFF, (colour >> 8) & 0xFF,
-                  colour & 0xFF, 255);
+        screenHline(screen, 405, 425, static_cast<int16_t>(200 - i), (colour >> 16) & 0xFF, (colour >> 8) & 0xFF,
+                    colour & 0xFF, 255);
         elevation += kLegendStep;
     }
 
@@ -326,18 +318,17 @@ void drawSurfacePanel(SDL_Surface* screen, Planet* planet) {
 }
 
 bool surfaceMapStands(const SDL_Surface* screen) {
-    return screen == SDL_GetVideoSurface() && screenAreaKept(mapWatch) && mapShown.screenPixels == screen->pixels;
+    return screen == SDL_GetVideoSurface() && screenAreaKept(mapWatch);
 }
 
 void keepSurfaceMapAsDrawn() {
     if (mapWatch.watching) keptScreenArea(&mapWatch);
 }
 
-void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
-    const MapLook look{screen->pixels, planet, terrainGeneration(), gameWindow.landingSiteX,
-                       gameWindow.landingSiteY, gameWindow.depositsTaken};
-    if (surfaceMapStands(screen) && look == mapShown) return;
-    gameWindow.mapDraws++;
+namespace {
+
+// The map's rows, written straight into the window, and the site's lines and box on it.
+void paintSurfaceMap(SDL_Surface* screen, const Planet* planet) {
     uint32_t ramp[kBankEntries];
     planetColourRamp(planet->hydrosphere, ramp);
     SDL_LockSurface(screen);
@@ -346,7 +337,6 @@ void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
         for (int x = 0; x < kMapColumns; x++) row[x] = ramp[gameWindow.orbitTerrain.at(x, y)];
     }
     SDL_UnlockSurface(screen);
-    markScreenDrawn(screen, kMapLeft, kMapTop, kMapColumns, kMapRows);
 
     const int siteX = gameWindow.landingSiteX, siteY = gameWindow.landingSiteY;
     hlineRGBA(screen, kMapLeft, kMapLeft + kMapColumns - 1, static_cast<int16_t>(kMapTop + siteY), kMarkRed,
@@ -365,6 +355,19 @@ void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
     for (int row = siteY - kBoxTop; row <= siteY + kBoxTop; row++) {
         markMapCell(screen, leftColumn, wrapInto(row, kMapRows));
         markMapCell(screen, rightColumn, wrapInto(row, kMapRows));
+    }
+}
+
+}  // namespace
+
+void drawSurfaceMap(SDL_Surface* screen, Planet* planet) {
+    const MapLook look{planet, terrainGeneration(), gameWindow.landingSiteX, gameWindow.landingSiteY,
+                       gameWindow.depositsTaken};
+    if (surfaceMapStands(screen) && sameLook(look, mapShown)) return;
+    gameWindow.mapDraws++;
+    {
+        ClippedDrawing map(screen, SDL_Rect{kMapLeft, kMapTop, kMapColumns, kMapRows});
+        paintSurfaceMap(screen, planet);
     }
     if (!mapWatch.watching) watchScreenArea(&mapWatch, kMapLeft, kMapTop, kMapColumns, kMapRows);
     keptScreenArea(&mapWatch);

@@ -12,6 +12,7 @@
 #include "planet/rover.h"
 #include "ship/player_ship.h"
 #include "ui/bfont.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_updates.h"
 
 namespace {
@@ -37,12 +38,12 @@ void respawnFlame(int k) {
 
 ScreenWatch readoutWatch;      // whether the window still shows the readout as last drawn
 char readoutShown[200] = "";  // its four figures then
+bool readoutValuesShown = false;  // drawn since the planet's panel was drawn fresh
 
 void drawFlame(SDL_Surface* screen, int k) {
     // The alpha wraps as an 8-bit value, so the oldest lines flare up again.
     const uint8_t alpha = static_cast<uint8_t>(255 - 25 * gameWindow.flameLife[k]);
-    vlineRGBA(screen, static_cast<Sint16>(kFlameX + gameWindow.flameOffset[k]), 380, 405, 128, 128, 255, alpha);
-    markScreenDrawn(screen, kFlameX + gameWindow.flameOffset[k], 380, 1, 26);
+    screenVline(screen, static_cast<Sint16>(kFlameX + gameWindow.flameOffset[k]), 380, 405, 128, 128, 255, alpha);
 }
 
 }  // namespace
@@ -94,28 +95,29 @@ void drawSiteReadout(SDL_Surface* screen) {
     formatRoverCargoSpace(space, sizeof space, gameWindow.gameShip->roverFree);
     // The same four figures still standing on the window are left as they are.
     char shown[sizeof scan * 4 + 32];
-    snprintf(shown, sizeof shown, "%p|%s|%s|%s|%s", screen->pixels, scan, site, fuel, space);
-    if (screen == SDL_GetVideoSurface() && screenAreaKept(readoutWatch) && strcmp(shown, readoutShown) == 0) return;
+    snprintf(shown, sizeof shown, "%s|%s|%s|%s", scan, site, fuel, space);
+    if (screen == SDL_GetVideoSurface() && screenAreaKept(readoutWatch) && screenShortcuts() && strcmp(shown, readoutShown) == 0) return;
 
-    boxRGBA(screen, 425, 340, 495, 350, 0, 0, 0, 255);
-    markScreenDrawn(screen, 425, 340, 71, 11);
+    screenBox(screen, 425, 340, 495, 350, 0, 0, 0, 255);
     PrintAt(screen, 425, 340, "%s", scan);
 
-    boxRGBA(screen, 425, 370, 495, 380, 0, 0, 0, 255);
-    markScreenDrawn(screen, 425, 370, 71, 11);
+    screenBox(screen, 425, 370, 495, 380, 0, 0, 0, 255);
     PrintAt(screen, 425, 370, "%s", site);
 
-    boxRGBA(screen, 370, 400, 425, 410, 0, 0, 0, 255);
-    markScreenDrawn(screen, 370, 400, 56, 11);
+    screenBox(screen, 370, 400, 425, 410, 0, 0, 0, 255);
     PrintAt(screen, 375, 400, "%s", fuel);
 
-    boxRGBA(screen, 385, 430, 440, 440, 0, 0, 0, 255);
-    markScreenDrawn(screen, 385, 430, 56, 11);
+    screenBox(screen, 385, 430, 440, 440, 0, 0, 0, 255);
     PrintAt(screen, 390, 430, "%s", space);
     if (!readoutWatch.watching) watchScreenArea(&readoutWatch, 370, 340, 126, 101);
     keptScreenArea(&readoutWatch);
     copyText(readoutShown, sizeof readoutShown, shown);
+    readoutValuesShown = true;
 }
+
+bool siteReadoutShown() { return readoutValuesShown; }
+
+void forgetSiteReadout() { readoutValuesShown = false; }
 
 void startLander(int altitude) {
     gameWindow.landerAltitude = static_cast<uint8_t>(altitude);

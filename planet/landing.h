@@ -15,6 +15,11 @@ void confirmLandingSite();                        // press in the main view
 void nudgeLandingSite(int direction);
 // Every frame in orbit while the landing-site command is active, every frame on the surface.
 void drawSiteReadout(SDL_Surface* screen);
+// Whether the readout's values stand on the window since the planet's panel was
+// last drawn fresh (a site being chosen, the descent, the surface, the climb),
+// so that a whole redraw draws them again; forgetSiteReadout on orbit entry.
+bool siteReadoutShown();
+void forgetSiteReadout();
 void startLander(int altitude);                   // 250 for the descent, 0 for the climb
 uint8_t getLanderAltitude();
 // One frame of the descent (descending 1) or the climb (descending 0).

@@ -10,7 +10,7 @@
 #include "ship/player_ship.h"
 #include "ui/direct_pixels.h"
 #include "ui/pictures.h"
-#include "ui/screen_part.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_updates.h"
 
 namespace {
@@ -35,28 +35,21 @@ ScreenWatch viewWatch;  // whether the window still shows the rover's view as la
 
 // What the rover's view and the deposit markers showed when last drawn.
 struct SurfaceLook {
-    const void* screenPixels;
     const Planet* planet;
     const MineralDeposit* deposits;
     uint32_t terrain;  // terrainGeneration
     int32_t roverX, roverY, altitude, roverImageIndex;
     uint32_t depositsTaken;
-    bool operator==(const SurfaceLook& o) const {
-        return screenPixels == o.screenPixels && planet == o.planet && deposits == o.deposits &&
-               terrain == o.terrain && roverX == o.roverX && roverY == o.roverY && altitude == o.altitude &&
-               roverImageIndex == o.roverImageIndex && depositsTaken == o.depositsTaken;
+    auto tied() const {
+        return std::tie(planet, deposits, terrain, roverX, roverY, altitude, roverImageIndex, depositsTaken);
     }
 };
 SurfaceLook viewShown{};
 
 struct MarkersLook {
-    const void* screenPixels;
     const MineralDeposit* deposits;
     uint32_t depositsTaken, mapDraws;
-    bool operator==(const MarkersLook& o) const {
-        return screenPixels == o.screenPixels && deposits == o.deposits && depositsTaken == o.depositsTaken &&
-               mapDraws == o.mapDraws;
-    }
+    auto tied() const { return std::tie(deposits, depositsTaken, mapDraws); }
 };
 MarkersLook markersShown{};
 
@@ -137,9 +130,9 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
 
     if (!view) return;
     // The view is drawn again only when the rover moved, a deposit was taken or the site changed.
-    const SurfaceLook look{screen->pixels, planet, deposits, terrainGeneration(),
-                           gameWindow.roverX, gameWindow.roverY, altitude, roverImageIndex, gameWindow.depositsTaken};
-    if (screen == SDL_GetVideoSurface() && screenAreaKept(viewWatch) && look == viewShown) return;
+    const SurfaceLook look{planet, deposits, terrainGeneration(), gameWindow.roverX, gameWindow.roverY,
+                           altitude, roverImageIndex, gameWindow.depositsTaken};
+    if (screen == SDL_GetVideoSurface() && screenAreaKept(viewWatch) && sameLook(look, viewShown)) return;
 
     // Below the ground the lander is drawn first, so that the terrain veils it by altitude.
     if (altitude < 255) drawRoverImage(roverImageIndex);
@@ -180,10 +173,9 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
 
     SDL_Rect clip = gameWindow.roverViewClip;
     SDL_Rect place = gameWindow.roverViewPos;
-    copySurfaceRect(gameWindow.roverView, clip, screen, place.x, place.y);
+    screenCopy(gameWindow.roverView, clip, screen, place.x, place.y);
     place.w = clip.w;
     place.h = clip.h;
-    markScreenBlit(screen, place);
     if (!viewWatch.watching) watchScreenArea(&viewWatch, place.x, place.y, place.w, place.h);
     keptScreenArea(&viewWatch);
     viewShown = look;
@@ -191,14 +183,13 @@ void drawSurfaceView(SDL_Surface* screen, Planet* planet, int altitude, int rove
 
 void drawDepositMarkers(SDL_Surface* screen, MineralDeposit* deposits) {
     // Markers standing on a map that was not drawn again since stay as they are.
-    const MarkersLook look{screen->pixels, deposits, gameWindow.depositsTaken, gameWindow.mapDraws};
+    const MarkersLook look{deposits, gameWindow.depositsTaken, gameWindow.mapDraws};
     const bool mapStands = surfaceMapStands(screen);
-    if (mapStands && look == markersShown) return;
+    if (mapStands && sameLook(look, markersShown)) return;
     for (MineralDeposit* d = deposits; d; d = d->next) {
         if (d->amount == 0) continue;
-        filledCircleColor(screen, static_cast<Sint16>(25 + d->longitude), static_cast<Sint16>(20 + d->latitude), 1,
-                          mineralColour(d->mineral, 255));
-        markScreenDrawn(screen, 24 + d->longitude, 19 + d->latitude, 3, 3);
+        screenFilledCircle(screen, static_cast<Sint16>(25 + d->longitude), static_cast<Sint16>(20 + d->latitude), 1,
+                           mineralColour(d->mineral, 255));
     }
     // Over a map that stood as drawn, the markers become part of its picture.
     if (mapStands) keepSurfaceMapAsDrawn();

@@ -3,6 +3,7 @@
 #include <SDL_gfxPrimitives.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/pictures.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
@@ -190,7 +192,7 @@ void drawUnchangingLayer(SDL_Surface* target) {
         drawLayer(target);
         return;
     }
-    if (!layerCurrent || !configLayer || !sameFormat(configLayer->format, target->format)) {
+    if (!layerCurrent || !screenShortcuts() || !configLayer || !sameFormat(configLayer->format, target->format)) {
         if (configLayer) SDL_FreeSurface(configLayer);
         const SDL_PixelFormat* f = target->format;
         configLayer = SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, f->BitsPerPixel, f->Rmask,
@@ -210,21 +212,17 @@ ScreenWatch windowWatch;  // whether the window still shows it as last drawn
 // What the window showed when last drawn whole: the pointer's marks, the selection,
 // the ship. While it stays so, only a changed close button is drawn again.
 struct ConfigLook {
-    const void* screenPixels;
     const PlayerShip* ship;
     const SDL_Surface* layer;
     int32_t selected;
-    HotSpot* hovers[3 + kMaxHardPoints];
-    bool operator==(const ConfigLook& o) const {
-        return screenPixels == o.screenPixels && ship == o.ship && layer == o.layer && selected == o.selected &&
-               std::equal(std::begin(hovers), std::end(hovers), std::begin(o.hovers));
-    }
+    std::array<HotSpot*, 3 + kMaxHardPoints> hovers;
+    auto tied() const { return std::tie(ship, layer, selected, hovers); }
 };
 ConfigLook windowShown{};
 Button buttonShown{};
 
-ConfigLook configLook(const SDL_Surface* target) {
-    ConfigLook look{target->pixels, configShip, layerCurrent ? configLayer : nullptr, selectedComponent, {}};
+ConfigLook configLook() {
+    ConfigLook look{configShip, layerCurrent ? configLayer : nullptr, selectedComponent, {}};
     look.hovers[0] = engineHover;
     look.hovers[1] = shieldHover;
     look.hovers[2] = powerPlantHover;
@@ -315,30 +313,29 @@ HotSpot* findHotSpot(HotSpot* list, int x, int y) {
 }
 
 void drawShipConfigWindow(SDL_Surface* target) {
-    const ConfigLook look = configLook(target);
-    if (target == SDL_GetVideoSurface() && screenAreaKept(windowWatch) && look.layer && look == windowShown) {
+    const ConfigLook look = configLook();
+    if (target == SDL_GetVideoSurface() && screenAreaKept(windowWatch) && look.layer && sameLook(look, windowShown)) {
         SDL_Rect box;
-        if (redrawChangedButton(target, configLayer, &closeButton, &buttonShown, uiFonts, &box)) {
-            markScreenDrawn(target, box.x, box.y, box.w, box.h);
-            keptScreenArea(&windowWatch);
-        }
+        if (redrawChangedButton(target, configLayer, &closeButton, &buttonShown, uiFonts, &box)) keptScreenArea(&windowWatch);
         if (takeButtonClick(&closeButton) == 1) game.shipConfigOpen = 0;
         return;
     }
-    markScreenDrawn(target);
-    drawUnchangingLayer(target);
-    if (configShip) {
-        for (int id = 1; id < kComponentCount; id++) drawComponentMarks(target, id);
-        drawComponentPanel(target);
+    {
+        ClippedDrawing whole(target, SDL_Rect{0, 0, static_cast<Uint16>(target->w), static_cast<Uint16>(target->h)});
+        drawUnchangingLayer(target);
+        if (configShip) {
+            for (int id = 1; id < kComponentCount; id++) drawComponentMarks(target, id);
+            drawComponentPanel(target);
+        }
+        selectFont(Font20BoldItalicBlue);
+        PrintAt(target, 10, 10, "Ship Configuration");
+        selectFont(Font12White);
+        buttonShown = closeButton;
+        drawButton(target, &closeButton, uiFonts);
     }
-    selectFont(Font20BoldItalicBlue);
-    PrintAt(target, 10, 10, "Ship Configuration");
-    selectFont(Font12White);
-    buttonShown = closeButton;
-    drawButton(target, &closeButton, uiFonts);
     if (!windowWatch.watching) watchScreenArea(&windowWatch, 0, 0, target->w, target->h);
     keptScreenArea(&windowWatch);
-    windowShown = configLook(target);
+    windowShown = configLook();
     if (takeButtonClick(&closeButton) == 1) game.shipConfigOpen = 0;
 }
 

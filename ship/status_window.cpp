@@ -20,6 +20,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/pictures.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
@@ -46,7 +47,6 @@ int32_t scanProgress = 0;                      // 0..116 in steps of 4; 0 = no s
 int32_t angleDeck[kAngleCount];                // a permutation of 0..359
 ScreenPart pagePart;                           // the status page's rectangle of the screen
 ScreenWatch globeWatch;                        // whether the screen still shows the last globe frame
-const void* globeScreenPixels = nullptr;       // the window's pixels that frame went to
 SDL_Rect globeTurning{};                       // the part of the frames that differs between any two
 bool globeFramesAlike = false;                 // all 20 made, of one size and 32 bits: globeTurning holds
 ScreenWatch pageWatch;                         // whether the screen still shows the page as last drawn
@@ -208,8 +208,7 @@ void drawScale(SDL_Surface* page) {
 void blitAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {
     if (!image) return;
     SDL_Rect place = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    SDL_BlitSurface(image, nullptr, target, &place);
-    markScreenBlit(target, place);
+    screenBlit(image, nullptr, target, &place);
 }
 
 void printScanValues(SDL_Surface* screen, int lane, const Planet& planet) {
@@ -261,16 +260,13 @@ void drawStatusGlobe(SDL_Surface* screen) {
     // Over a frame the window still shows, only the part where frames differ.
     if (SDL_Surface* frame = statusFrames[statusFrame]) {
         const bool stands = globeFramesAlike && !(frame->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)) && screen == SDL_GetVideoSurface() &&
-                            screenAreaKept(globeWatch) &&
-                            globeScreenPixels == screen->pixels && globeWatch.area.w == frame->w &&
+                            screenAreaKept(globeWatch) && globeWatch.area.w == frame->w &&
                             globeWatch.area.h == frame->h;
         const SDL_Rect part = stands ? globeTurning : SDL_Rect{0, 0, static_cast<Uint16>(frame->w),
                                                                static_cast<Uint16>(frame->h)};
-        copySurfaceRect(frame, part, screen, 595 + part.x, 120 + part.y);
-        markScreenDrawn(screen, 595 + part.x, 120 + part.y, part.w, part.h);
+        screenCopy(frame, part, screen, 595 + part.x, 120 + part.y);
         watchScreenArea(&globeWatch, 595, 120, frame->w, frame->h);
         keptScreenArea(&globeWatch);
-        globeScreenPixels = screen->pixels;
     }
     statusFrame = (statusFrame + 1) % kGlobeFrames;
 }
@@ -285,11 +281,14 @@ void drawPlanetLabels(SDL_Surface* screen) {
 }
 
 void drawPlanetScan(SDL_Surface* screen, int lane, Planet* planet) {
-    for (int k = 0; k < kSweepLines; k++) {
-        const int x = scanProgress - k + 605;
-        if (x > 600 && x < 705) vlineRGBA(screen, x, 125, 230, 128, 128, 255, 255 - 15 * k);
+    {
+        ClippedDrawing sweep(screen, SDL_Rect{static_cast<Sint16>(scanProgress + 605 - kSweepLines), 125,
+                                              kSweepLines + 1, 106});
+        for (int k = 0; k < kSweepLines; k++) {
+            const int x = scanProgress - k + 605;
+            if (x > 600 && x < 705) vlineRGBA(screen, x, 125, 230, 128, 128, 255, 255 - 15 * k);
+        }
     }
-    markScreenDrawn(screen, scanProgress + 605 - kSweepLines, 125, kSweepLines + 1, 106);
     scanProgress += kScanStep;
     if (scanProgress >= kScanEnd) {
         printScanValues(screen, lane, *planet);
@@ -312,8 +311,8 @@ namespace {
 
 // Everything the page shows, so that an unchanged page is left as it stands.
 void describePage(char* out, size_t size, const PlayerShip& ship, const SDL_Surface* screen) {
-    snprintf(out, size, "%p %p %p %p|%s|%s|%s|%d %d %d %d %d %.2f %d %d %d %d %d|%d %d %d %d %d %d %d",
-             static_cast<const void*>(screen), static_cast<const void*>(screen->pixels),
+    snprintf(out, size, "%p %p %p|%s|%s|%s|%d %d %d %d %d %.2f %d %d %d %d %d|%d %d %d %d %d %d %d",
+             static_cast<const void*>(screen),
              static_cast<const void*>(gameWindow.viewShipImages->images[0]), static_cast<const void*>(uiFonts),
              ship.shipName, ship.shipClass,
              ship.shipType, ship.engine.engineClass, ship.shield.shieldClass, ship.armorClass, ship.fuel,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "galaxy/star_images.h"
 #include "galaxy/viewing_tree.h"
@@ -13,6 +14,7 @@
 #include "ui/bfont.h"
 #include "ui/direct_pixels.h"
 #include "ui/pictures.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
@@ -28,25 +30,27 @@ constexpr int kPlanetFrameHalf = 25;  // the frame is 51 x 51 around the planet'
 ScreenPart viewPart;    // the view's rectangle of the target, kept between frames
 ScreenWatch viewWatch;  // whether the screen still shows the view as last drawn
 
+// What the view's drawing reads, besides the stars themselves.
+struct FlightLook {
+    int starSpeedX = 0, starSpeedY = 0, shipImageIndex = 0, galaxyOffsetX = 0, galaxyOffsetY = 0;
+    int systemX = 0, systemY = 0, layout = 0;
+    const StarSystem* system = nullptr;
+    uint32_t starfieldChanges = 0;
+    auto tied() const {
+        return std::tie(starSpeedX, starSpeedY, shipImageIndex, galaxyOffsetX, galaxyOffsetY, systemX, systemY, layout,
+                        system, starfieldChanges);
+    }
+};
+
 // What the view drew last, on black: the next frame erases just that instead of
 // clearing the whole view, and a frame whose drawing would be the same draws nothing.
 struct DrawnView {
     bool valid = false;
     std::vector<uint32_t*> streakPixels;  // the window's pixels the starfield's lines wrote
     std::vector<SDL_Rect> boxes;      // pictures, planet frames, the ship, the cell line
-    int starSpeedX = 0, starSpeedY = 0, shipImageIndex = 0, galaxyOffsetX = 0, galaxyOffsetY = 0;
-    int systemX = 0, systemY = 0, layout = 0;
-    const StarSystem* system = nullptr;
-    uint32_t starfieldChanges = 0;
+    FlightLook look;
 };
 DrawnView drawnView;
-
-bool sameDrawing(const DrawnView& d, int starSpeedX, int starSpeedY, int shipImageIndex, int galaxyOffsetX,
-                 int galaxyOffsetY, int systemX, int systemY, const StarSystem* system, int layout) {
-    return d.starfieldChanges == starfieldChanges() && d.starSpeedX == starSpeedX && d.starSpeedY == starSpeedY && d.shipImageIndex == shipImageIndex &&
-           d.galaxyOffsetX == galaxyOffsetX && d.galaxyOffsetY == galaxyOffsetY && d.layout == layout &&
-           (layout == 0 || (d.systemX == systemX && d.systemY == systemY && d.system == system));
-}
 
 void eraseDrawnView(SDL_Surface* view) {
     // Each pixel's line is fetched a few pixels ahead, so that the writes do not wait on one another.
@@ -132,27 +136,27 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
                     StarSystem* system, int layout, const double* sinTable, const double* cosTable) {
     if (!viewWatch.watching) watchScreenArea(&viewWatch, kViewLeft, kViewTop, kViewSize, kViewSize);
     // The screen still shows the last drawing, on black, in the same shared pixels.
-    const bool kept = drawnView.valid && screenAreaKept(viewWatch) && viewPart.shared && viewPart.target == target &&
-                      viewPart.targetPixels == target->pixels;
+    const bool kept = drawnView.valid && screenAreaKept(viewWatch) && viewPart.shared && viewPart.target == target;
+    // The system's position matters only to a system's layout.
+    const FlightLook look{starSpeedX, starSpeedY, shipImageIndex, galaxyOffsetX, galaxyOffsetY,
+                          layout ? systemX : 0, layout ? systemY : 0, layout, layout ? system : nullptr,
+                          starfieldChanges()};
     // Standing still, the stars do not move and the view would come out the same
     // (an empty starfield is left to the drawing, which says so in the debug console).
-    if (kept && starSpeedX == 0 && starSpeedY == 0 && starfieldHead() &&
-        sameDrawing(drawnView, starSpeedX, starSpeedY, shipImageIndex, galaxyOffsetX, galaxyOffsetY, systemX, systemY,
-                    system, layout)) {
-        return;
-    }
+    if (kept && starSpeedX == 0 && starSpeedY == 0 && starfieldHead() && sameLook(look, drawnView.look)) return;
     // Turning on the spot changes only the ship's picture: its old and new boxes
     // are cleared and everything drawn again clipped to them, in the same order,
     // which leaves the rest of the view as it stands and presents only that box.
+    FlightLook turnedFrom = look;
+    turnedFrom.shipImageIndex = drawnView.look.shipImageIndex;
     const bool onlyTurned = kept && starSpeedX == 0 && starSpeedY == 0 && starfieldHead() &&
-                            sameDrawing(drawnView, starSpeedX, starSpeedY, drawnView.shipImageIndex, galaxyOffsetX,
-                                        galaxyOffsetY, systemX, systemY, system, layout);
+                            sameLook(turnedFrom, drawnView.look);
     SDL_Surface* view = beginScreenPart(&viewPart, target, kViewLeft, kViewTop, kViewSize, kViewSize, !kept);
     if (!view) return;
-    SDL_Rect turned{0, 0, 0, 0};
+    std::optional<ClippedDrawing> turnedDrawing;
     if (onlyTurned) {
-        turned = unionBox(shipBox(drawnView.shipImageIndex), shipBox(shipImageIndex));
-        SDL_SetClipRect(view, &turned);
+        SDL_Rect turned = unionBox(shipBox(drawnView.look.shipImageIndex), shipBox(shipImageIndex));
+        turnedDrawing.emplace(view, turned);
         SDL_FillRect(view, &turned, 0);
     } else if (kept) {
         eraseDrawnView(view);
@@ -178,22 +182,9 @@ void drawFlightView(SDL_Surface* target, int starSpeedX, int starSpeedY, int shi
         drawnView.boxes.push_back(SDL_Rect{static_cast<Sint16>(view->w / 2 - width / 2), kCellTextTop,
                                            static_cast<Uint16>(width), static_cast<Uint16>(SelectedFont()->lineHeight)});
     }
-    drawnView.starSpeedX = starSpeedX;
-    drawnView.starSpeedY = starSpeedY;
-    drawnView.shipImageIndex = shipImageIndex;
-    drawnView.galaxyOffsetX = galaxyOffsetX;
-    drawnView.galaxyOffsetY = galaxyOffsetY;
-    drawnView.systemX = systemX;
-    drawnView.systemY = systemY;
-    drawnView.system = system;
-    drawnView.layout = layout;
-    drawnView.starfieldChanges = starfieldChanges();
-    if (onlyTurned) {
-        SDL_SetClipRect(view, nullptr);
-        // The ship's box alone is presented, in place of the whole view.
-        markScreenDrawn(target, kViewLeft + turned.x, kViewTop + turned.y, turned.w, turned.h);
-    } else {
-        endScreenPart(&viewPart);
-    }
+    drawnView.look = look;
+    // The ship's box alone is presented, in place of the whole view.
+    if (onlyTurned) turnedDrawing.reset();
+    else endScreenPart(&viewPart);
     keptScreenArea(&viewWatch);
 }

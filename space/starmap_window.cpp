@@ -14,6 +14,7 @@
 #include "ui/button.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kWindowWidth = 630, kWindowHeight = 590;
 constexpr int kWindowLeft = 85, kWindowTop = 5;      // on the screen
+constexpr int kFrameThickness = 10;                  // the red frame's lines, inward from the edges
 constexpr int kMapLeft = 111, kMapTop = 11;          // map position (0, 0) in the window
 constexpr int kLastMapCell = kGalaxySize - 1;
 constexpr int kScanLineTop = 550, kTargetLineTop = 565;
@@ -54,15 +56,10 @@ ScreenWatch windowWatch;                 // whether the window still shows it as
 // What the window showed when last drawn whole. While it stays so, a frame draws
 // again only what pulses (the target marker and the ship's ring) and a changed button.
 struct StarmapLook {
-    const void* screenPixels;
     const SDL_Surface* layer;
     const StarGrid* grid;  // the layer is drawn again in place for another grid
     int scanX, scanRow, targetX, targetRow, shipCellX, shipCellY, topSpeed;
-    bool operator==(const StarmapLook& o) const {
-        return screenPixels == o.screenPixels && layer == o.layer && grid == o.grid && scanX == o.scanX && scanRow == o.scanRow &&
-               targetX == o.targetX && targetRow == o.targetRow && shipCellX == o.shipCellX &&
-               shipCellY == o.shipCellY && topSpeed == o.topSpeed;
-    }
+    auto tied() const { return std::tie(layer, grid, scanX, scanRow, targetX, targetRow, shipCellX, shipCellY, topSpeed); }
 };
 StarmapLook windowShown{};
 Button buttonShown{};                    // the close button as last drawn
@@ -170,7 +167,7 @@ CaptionColumns captionColumns() {
 
 void drawLayer(SDL_Surface* window, const StarGrid& grid) {
     boxRGBA(window, 10, 10, 620, 580, 0, 0, 0, 255);
-    drawFadeFrame(window, 0, 0, kWindowWidth, kWindowHeight, 255, 0, 0, 10);
+    drawFadeFrame(window, 0, 0, kWindowWidth, kWindowHeight, 255, 0, 0, kFrameThickness);
     drawGrid(window);
     drawStarDots(window, grid);
     SelectFont(font(Font12White));
@@ -183,7 +180,7 @@ void drawLayer(SDL_Surface* window, const StarGrid& grid) {
 
 // The unchanging layer, drawn again only when it is missing or shows another grid.
 SDL_Surface* layerFor(const StarGrid& grid) {
-    if (starmapLayer && layerGrid == &grid) return starmapLayer;
+    if (starmapLayer && layerGrid == &grid && screenShortcuts()) return starmapLayer;
     if (!starmapLayer) {
         starmapLayer = SDL_CreateRGBSurface(SDL_SWSURFACE, kWindowWidth, kWindowHeight, 32, 0x00FF0000, 0x0000FF00,
                                             0x000000FF, 0);
@@ -215,7 +212,8 @@ const StarSystem* printCellLine(SDL_Surface* window, const StarGrid& grid, int t
     if (system) {
         PrintAt(window, count, top, "%d", system->planetCount);
     } else {
-        PrintAt(window, count, top, "---");
+        // An empty cell's dashes are wider than a count: kept off the frame's inner line (x 621).
+        PrintAt(window, std::min(count, kWindowWidth - kFrameThickness + 1 - MeasureText("---")), top, "---");
     }
     return system;
 }
@@ -326,22 +324,19 @@ namespace {
 // what of the target's course and marker and of the ship's ring lies in it.
 void redrawPulsingBox(SDL_Surface* window, SDL_Surface* layer, SDL_Rect box, int mx, int my, bool onSystem,
                       int shipX, int shipY, Uint8 alpha) {
-    SDL_Rect clip = box;
-    SDL_SetClipRect(window, &clip);
-    SDL_Rect from = clip, to = clip;
+    ClippedDrawing clipped(window, box);
+    SDL_Rect from = clipped.box(), to = clipped.box();
     SDL_BlitSurface(layer, &from, window, &to);
     drawTargetMarker(window, mx, my, onSystem, alpha);
     aacircleRGBA(window, static_cast<Sint16>(shipX), static_cast<Sint16>(shipY), 2, 255, 255, 255, alpha);
     drawStreakLine(window, shipX, shipY, mx, my, 255, 255, 255);
-    SDL_SetClipRect(window, nullptr);
-    markScreenDrawn(windowPart.target, kWindowLeft + clip.x, kWindowTop + clip.y, clip.w, clip.h);
 }
 
 // Whether only the pulse (and the button) changed since the window was last drawn whole,
 // so that it can be mended in place.
 bool windowStands(const SDL_Surface* target, const StarmapLook& look) {
     return screenAreaKept(windowWatch) && windowPart.shared && windowPart.target == target &&
-           windowPart.targetPixels == target->pixels && look == windowShown;
+           sameLook(look, windowShown);
 }
 
 }  // namespace
@@ -352,7 +347,7 @@ void drawStarmapWindow(SDL_Surface* target, StarGrid& grid, int shipCellX, int s
     const int mx = kMapLeft + targetX, my = kMapTop + targetRow;
     const int shipX = 110 + shipCellX, shipY = 509 - shipCellY;
     const Uint8 alpha = static_cast<Uint8>(starmapPulse & 0xFF);
-    const StarmapLook look{target->pixels, layer, &grid, scanX, scanRow, targetX, targetRow, shipCellX, shipCellY, topSpeed};
+    const StarmapLook look{layer, &grid, scanX, scanRow, targetX, targetRow, shipCellX, shipCellY, topSpeed};
     if (windowStands(target, look)) {
         SDL_Surface* window = windowPart.surface;
         const bool onSystem = grid.at(targetX, kLastMapCell - targetRow).system != nullptr;
@@ -362,8 +357,7 @@ void drawStarmapWindow(SDL_Surface* target, StarGrid& grid, int shipCellX, int s
         redrawPulsingBox(window, layer, SDL_Rect{static_cast<Sint16>(shipX - 3), static_cast<Sint16>(shipY - 3), 7, 7},
                          mx, my, onSystem, shipX, shipY, alpha);
         SDL_Rect box;
-        if (redrawChangedButton(window, layer, &starmapCloseButton, &buttonShown, uiFonts, &box))
-            markScreenDrawn(target, kWindowLeft + box.x, kWindowTop + box.y, box.w, box.h);
+        redrawChangedButton(window, layer, &starmapCloseButton, &buttonShown, uiFonts, &box);
         advancePulse();
         keptScreenArea(&windowWatch);
         if (takeButtonClick(&starmapCloseButton) == 1) game.starmapOpen = 0;

@@ -4,6 +4,7 @@
 #include <SDL_rotozoom.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "planet/terrain.h"
 #include "ship/status_window.h"
 #include "ui/pictures.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_part.h"
 #include "ui/screen_updates.h"
 
@@ -37,18 +39,13 @@ ScreenWatch panelWatch;         // whether the window still shows the panel as l
 struct LayerLook {
     const StarSystem* system = nullptr;
     const SDL_Surface* star = nullptr;
-    const SDL_Surface* icons[kLaneCount] = {};
-    int32_t angles[kLaneCount] = {};
+    std::array<const SDL_Surface*, kLaneCount> icons{};
+    std::array<int32_t, kLaneCount> angles{};
     const double *sinTable = nullptr, *cosTable = nullptr;
-    bool operator==(const LayerLook& o) const {
-        return system == o.system && star == o.star && sinTable == o.sinTable && cosTable == o.cosTable &&
-               std::equal(std::begin(icons), std::end(icons), std::begin(o.icons)) &&
-               std::equal(std::begin(angles), std::end(angles), std::begin(o.angles));
-    }
+    auto tied() const { return std::tie(system, star, icons, angles, sinTable, cosTable); }
 };
 SDL_Surface* panelLayer = nullptr;  // the star, the lanes and the icons on black; all but the ship's dot
 LayerLook layerShown;               // what panelLayer shows; system null: nothing yet
-const void* panelScreenPixels = nullptr;  // the screen the panel was last drawn whole on
 int32_t dotX = 0, dotY = 0;         // the ship's dot as last drawn, in the panel
 
 // Flight image zoom by gravity, highest band first; anything below, NaN included, gets 0.5.
@@ -179,7 +176,7 @@ SDL_Surface* layerFor(const LayerLook& look, StarSystem* system, const double* s
         if (!panelLayer) return nullptr;
         layerShown = LayerLook{};
     }
-    if (!(look == layerShown)) {
+    if (!sameLook(look, layerShown)) {
         SDL_FillRect(panelLayer, nullptr, 0);
         drawPanelLayer(panelLayer, system, sinTable, cosTable);
         layerShown = look;
@@ -193,14 +190,10 @@ void drawShipDot(SDL_Surface* map, int x, int y) {
 
 // The dot's box of the panel (it reaches 2 pixels from its centre) put back from the layer, with the dot.
 void mendDotBox(SDL_Surface* map, SDL_Surface* layer, int centreX, int centreY, int x, int y) {
-    SDL_Rect box{static_cast<Sint16>(centreX - 2), static_cast<Sint16>(centreY - 2), 5, 5};
-    SDL_SetClipRect(map, &box);
-    SDL_Rect from = map->clip_rect, to = map->clip_rect;
+    ClippedDrawing clipped(map, SDL_Rect{static_cast<Sint16>(centreX - 2), static_cast<Sint16>(centreY - 2), 5, 5});
+    SDL_Rect from = clipped.box(), to = clipped.box();
     SDL_BlitSurface(layer, &from, map, &to);
     drawShipDot(map, x, y);
-    const SDL_Rect drawn = map->clip_rect;
-    SDL_SetClipRect(map, nullptr);
-    markScreenDrawn(mapPart.target, kPanelX + drawn.x, kPanelY + drawn.y, drawn.w, drawn.h);
 }
 
 }  // namespace
@@ -210,8 +203,8 @@ void drawSystemView(SDL_Surface* target, StarSystem* system, const double* sinTa
     const LayerLook look = layerLook(system, sinTable, cosTable);
     const int x = shipCellX, y = kMapHeight - shipCellY;
     // Standing as drawn: only the pulsing dot is drawn again, where it was and where it is.
-    if (screenAreaKept(panelWatch) && panelLayer && look == layerShown && mapPart.shared &&
-        mapPart.target == target && mapPart.targetPixels == target->pixels && panelScreenPixels == target->pixels) {
+    if (screenAreaKept(panelWatch) && panelLayer && sameLook(look, layerShown) && mapPart.shared &&
+        mapPart.target == target) {
         mendDotBox(mapPart.surface, panelLayer, dotX, dotY, x, y);
         if (x != dotX || y != dotY) mendDotBox(mapPart.surface, panelLayer, x, y, x, y);
         dotX = x;
@@ -220,7 +213,8 @@ void drawSystemView(SDL_Surface* target, StarSystem* system, const double* sinTa
         keptScreenArea(&panelWatch);
         return;
     }
-    SDL_Surface* layer = layerFor(look, system, sinTable, cosTable);
+    // The plain reference keeps no layer: the panel is drawn straight into the window.
+    SDL_Surface* layer = screenShortcuts() ? layerFor(look, system, sinTable, cosTable) : nullptr;
     SDL_Surface* map = beginScreenPart(&mapPart, target, kPanelX, kPanelY, kMapWidth, kMapHeight, !layer);
     if (!map) return;
     if (layer) copySurface(layer, map, 0, 0);
@@ -232,7 +226,6 @@ void drawSystemView(SDL_Surface* target, StarSystem* system, const double* sinTa
     endScreenPart(&mapPart);
     if (!panelWatch.watching) watchScreenArea(&panelWatch, kPanelX, kPanelY, kMapWidth, kMapHeight);
     keptScreenArea(&panelWatch);
-    panelScreenPixels = target->pixels;
 }
 
 int32_t getAngleCursor() { return angleCursor; }

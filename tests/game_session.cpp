@@ -4,11 +4,16 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "core/random.h"
 #include "core/start_up.h"
 #include "galaxy/minerals.h"
+#include "ship/status_window.h"
+#include "space/starfield.h"
+#include "space/system_view.h"
 #include "tests/test_support.h"
 
 void startGameSession() {
@@ -19,6 +24,34 @@ void startGameSession() {
     std::filesystem::current_path(dataDir());
     prepareGame();
     SDL_setFramerate(&frameLimiter, 200);
+}
+
+// The random state that start-up takes from the clock, made the same on every run:
+// the starfield and the deck of orbital angles.
+void fixRandomState() {
+    constexpr uint32_t kStarfieldSeed = 20261218;
+    constexpr uint32_t kAngleDeckSeed = 4242;
+    seedRandom(kStarfieldSeed);
+    clearStarfield();
+    for (int i = 0; i < kStarfieldStars; i++) {
+        const auto blue = static_cast<uint8_t>(drawRandom() % 255);
+        const auto green = static_cast<uint8_t>(drawRandom() % 255);
+        const auto red = static_cast<uint8_t>(drawRandom() % 255);
+        const auto z = static_cast<int16_t>(drawRandom() % 128 + 128);
+        const auto y = static_cast<int16_t>(drawRandom() % kStarfieldSpan);
+        const auto x = static_cast<int16_t>(drawRandom() % kStarfieldSpan);
+        addStar(x, y, z, red, green, blue);
+    }
+    // The deck is the status window's own; only its order is set here.
+    auto* deck = const_cast<int32_t*>(getAngleDeck());
+    for (int i = 0; i < 360; i++) deck[i] = i;
+    seedRandom(kAngleDeckSeed);
+    for (int n = 0; n < 36000; n++) {
+        const int i = drawRandom() % 360;
+        const int k = drawRandom() % 360;
+        std::swap(deck[i], deck[k]);
+    }
+    setAngleCursor(0);
 }
 
 StarSystem* nearestSystem(int cellX, int cellY) {

@@ -17,6 +17,9 @@ void startGameSession();
 // returns the frames run.
 template <typename Done, typename Frame = void (*)()>
 int runFramesUntil(Done done, int maxFrames, Frame frame = runFrame);
+// The random state that start-up takes from the clock, made the same on every
+// run: the starfield and the deck of orbital angles.
+void fixRandomState();
 // The system nearest to the ship's galaxy cell, or null.
 StarSystem* nearestSystem(int cellX, int cellY);
 // The first lane of `system` that holds a planet; kLaneCount when none does.

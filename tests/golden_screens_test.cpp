@@ -39,8 +39,6 @@
 namespace {
 
 const std::string kHashFile = std::string(DEEPSURVEY_SOURCE_DIR) + "/tests/golden_screens.txt";
-constexpr uint32_t kStarfieldSeed = 20261218;
-constexpr uint32_t kAngleDeckSeed = 4242;
 
 // FNV-1a over 64 bits, fed word by word.
 struct Hash {
@@ -73,32 +71,6 @@ void addScreen(Hash* hash, SDL_Surface* screen) {
 void addLog(Hash* hash, const TextLog& log) {
     hash->add(static_cast<uint32_t>(log.nextLine));
     for (const auto& line : log.lines) hash->add(line);
-}
-
-// The random state that start-up takes from the clock, made the same on every run:
-// the starfield and the deck of orbital angles.
-void fixRandomState() {
-    seedRandom(kStarfieldSeed);
-    clearStarfield();
-    for (int i = 0; i < kStarfieldStars; i++) {
-        const auto blue = static_cast<uint8_t>(drawRandom() % 255);
-        const auto green = static_cast<uint8_t>(drawRandom() % 255);
-        const auto red = static_cast<uint8_t>(drawRandom() % 255);
-        const auto z = static_cast<int16_t>(drawRandom() % 128 + 128);
-        const auto y = static_cast<int16_t>(drawRandom() % kStarfieldSpan);
-        const auto x = static_cast<int16_t>(drawRandom() % kStarfieldSpan);
-        addStar(x, y, z, red, green, blue);
-    }
-    // The deck is the status window's own; only its order is set here.
-    auto* deck = const_cast<int32_t*>(getAngleDeck());
-    for (int i = 0; i < 360; i++) deck[i] = i;
-    seedRandom(kAngleDeckSeed);
-    for (int n = 0; n < 36000; n++) {
-        const int i = drawRandom() % 360;
-        const int k = drawRandom() % 360;
-        std::swap(deck[i], deck[k]);
-    }
-    setAngleCursor(0);
 }
 
 class Journey {
@@ -251,23 +223,26 @@ void drainEvents() {
     }
 }
 
-}  // namespace
+// Without a display classic SDL 1.2 draws the mouse cursor into the screen's
+// own pixels, the SDL2-backed libraries never do; a window's cursor is the
+// display's, so the game's screens are compared without it, for the whole journey.
+struct HiddenCursor {
+    int shown = SDL_ShowCursor(SDL_DISABLE);
+    ~HiddenCursor() { SDL_ShowCursor(shown); }
+};
 
-TEST(GoldenScreens, EveryModeAndWindowAlongOneJourneyPresentsTheRecordedScreens) {
+// A fresh start, made the same on every run.
+void startJourney() {
     resetGame();
     drainEvents();
-    // Without a display classic SDL 1.2 draws the mouse cursor into the screen's
-    // own pixels, the SDL2-backed libraries never do; a window's cursor is the
-    // display's, so the game's screens are compared without it.
-    struct HiddenCursor {
-        int shown = SDL_ShowCursor(SDL_DISABLE);
-        ~HiddenCursor() { SDL_ShowCursor(shown); }
-    } hiddenCursor;
     startGameSession();
     game.frameRateShown = 0;  // the figure follows the clock
     fixRandomState();
+}
+
+// The journey from its start, every stage closed into `j`.
+void playJourney(Journey& j) {
     ASSERT_EQ(game.flightMode, Interstellar);
-    Journey j;
 
     // Interstellar flight: Navigator > Maneuver, speed up and turn.
     j.order(2);
@@ -501,11 +476,10 @@ TEST(GoldenScreens, EveryModeAndWindowAlongOneJourneyPresentsTheRecordedScreens)
     j.tap(SDLK_e);
     j.frames(3);
     j.endStage("windows-in-system");
+}
 
-    if (getenv("DEEPSURVEY_GOLDEN_WRITE")) {
-        writeHashes(j);
-        GTEST_SKIP() << "golden hashes rewritten in " << kHashFile;
-    }
+// Every stage's hash against the recorded ones.
+void expectRecordedHashes(Journey& j) {
     const std::map<std::string, std::string> expected = readHashes();
     ASSERT_FALSE(expected.empty()) << kHashFile << " holds no hashes; write them with DEEPSURVEY_GOLDEN_WRITE=1";
     for (const std::string& name : j.names()) {
@@ -516,4 +490,32 @@ TEST(GoldenScreens, EveryModeAndWindowAlongOneJourneyPresentsTheRecordedScreens)
             << j.framesIn(name) << " frames; see build-check/screenshots/golden-" << name << ".bmp";
     }
     EXPECT_EQ(expected.size(), j.names().size()) << "the hash file names stages the journey no longer has";
+}
+
+}  // namespace
+
+TEST(GoldenScreens, EveryModeAndWindowAlongOneJourneyPresentsTheRecordedScreens) {
+    HiddenCursor hiddenCursor;
+    startJourney();
+    Journey j;
+    playJourney(j);
+    if (HasFatalFailure()) return;
+    if (getenv("DEEPSURVEY_GOLDEN_WRITE")) {
+        writeHashes(j);
+        GTEST_SKIP() << "golden hashes rewritten in " << kHashFile;
+    }
+    expectRecordedHashes(j);
+}
+
+// The plain reference: with every shortcut off, each view draws whole every frame
+// and every frame presents the whole screen; the player must see the same.
+TEST(GoldenScreens, WithEveryShortcutOffTheJourneyPresentsTheSameScreens) {
+    setScreenShortcuts(false);
+    HiddenCursor hiddenCursor;
+    startJourney();
+    Journey j;
+    playJourney(j);
+    setScreenShortcuts(true);
+    if (HasFatalFailure()) return;
+    expectRecordedHashes(j);
 }

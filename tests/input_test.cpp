@@ -922,8 +922,8 @@ TEST_F(Input, ThePlanetsOrdersAwayFromOrbitPutTheirLatchOutAndSayWhy) {
         bool worksOnTheSurface;
     };
     const Order orders[] = {
-        {MenuScience, 0, "Sensors work in orbit only", true},
-        {MenuScience, 1, "Analysis works in orbit only", true},
+        {MenuScience, 0, "Sensors work near a planet only", true},
+        {MenuScience, 1, "Analysis works near a planet only", true},
         {MenuLanding, 0, "The landing site is chosen in orbit only", false},
     };
     const int32_t modes[] = {Interstellar, InSystem, InOrbit, OnSurface};

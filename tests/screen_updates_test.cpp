@@ -82,3 +82,41 @@ TEST(ScreenUpdates, OnlyTheWindowIsRecordedAndAWatchSeesEveryMarkOverItsArea) {
     presentDrawnScreen(screen, 0);
     SDL_FreeSurface(other);
 }
+
+namespace {
+std::vector<std::pair<int, int>> strays;  // what the audit reported, (x, y)
+void noteStray(int x, int y) { strays.push_back({x, y}); }
+}  // namespace
+
+TEST(ScreenUpdates, TheAuditCatchesAPixelDrawnOutsideWhatIsPresented) {
+    struct AuditCase {
+        const char* name;
+        Mark drawn;                // pixels set on the window
+        std::vector<Mark> marked;  // what the drawing marked
+        bool stray;
+    };
+    const AuditCase cases[] = {
+        {"marked where drawn", {100, 100, 10, 10}, {{100, 100, 10, 10}}, false},
+        {"not marked at all", {100, 100, 10, 10}, {}, true},
+        {"marked one pixel short", {100, 100, 10, 10}, {{100, 100, 9, 10}}, true},
+        {"a mark elsewhere", {300, 300, 4, 4}, {{0, 0, 50, 50}}, true},
+        {"two marks that cover it between them", {200, 200, 20, 4}, {{200, 200, 10, 4}, {210, 200, 10, 4}}, false},
+    };
+    SDL_Surface* screen = testScreen();
+    presentDrawnScreen(screen, 0);
+    setPresentAudit(noteStray);
+    Uint32 colour = 0x123456;
+    for (const AuditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        strays.clear();
+        SDL_Rect box{static_cast<Sint16>(c.drawn.x), static_cast<Sint16>(c.drawn.y), static_cast<Uint16>(c.drawn.w),
+                     static_cast<Uint16>(c.drawn.h)};
+        SDL_FillRect(screen, &box, colour++);
+        for (const Mark& m : c.marked) markScreenDrawn(screen, m.x, m.y, m.w, m.h);
+        presentDrawnScreen(screen, 0);
+        EXPECT_EQ(!strays.empty(), c.stray);
+        presentDrawnScreen(screen, 0);
+        EXPECT_EQ(strays.size(), c.stray ? 1u : 0u) << "a stray pixel is reported once";
+    }
+    auditPresentsInTest();
+}

@@ -15,18 +15,45 @@
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/main_loop.h"
+#include "core/text_log.h"
+#include "galaxy/minerals.h"
 #include "planet/landing.h"
 #include "tests/game_session.h"
 #include "tests/test_support.h"
 #include "ui/command_window.h"
+#include "ui/screen_updates.h"
 
 namespace {
 
 constexpr int kMinimumFrames = 10000;
+constexpr unsigned kSessionSeed = 20240611u;
 // Between the first measured round and the last: one leaked surface a frame is
 // at least 10 KB a frame, over a thousand frames a round; this leaves room for
 // a heap that is merely fragmented or a list that grew once.
 constexpr size_t kAllowedGrowthBytes = 2u * 1024 * 1024;
+
+// The colours of the screen (the fourth byte of a pixel is never shown), two
+// pixels a step, folded multiply-and-rotate.
+uint64_t screenHash(const SDL_Surface* screen) {
+    const uint64_t rgb = screen->format->Rmask | screen->format->Gmask | screen->format->Bmask;
+    const uint64_t mask = rgb | rgb << 32;
+    uint64_t hash = 0x9E3779B97F4A7C15ull;
+    for (int y = 0; y < screen->h; y++) {
+        const auto* row = static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch;
+        for (int x = 0; x + 1 < screen->w; x += 2) {
+            uint64_t pair;
+            memcpy(&pair, row + 4 * x, sizeof pair);
+            hash = ((hash ^ (pair & mask)) * 0xFF51AFD7ED558CCDull);
+            hash ^= hash >> 29;
+        }
+    }
+    return hash;
+}
+
+// The session's clock for the frames-per-second figure: a frame is 33 ms, so the
+// figure comes out the same on every run.
+Uint32 sessionMs = 0;
+Uint32 sessionClock() { return sessionMs; }
 
 // Debug console lines that mean something went wrong.
 const char* const kComplaints[] = {"could not", "missing", "doesn't exist", "NULL", "nothing in starlist",
@@ -47,6 +74,8 @@ public:
     explicit Soak(unsigned seed) : random_(seed) {}
 
     int frames() const { return frames_; }
+    // A hash of every frame's screen, in order.
+    const std::vector<uint64_t>& screenHashes() const { return screenHashes_; }
     long modeFrames(int mode) const { return modeFrames_[mode]; }
     long windowFrames(int window) const { return windowFrames_[window]; }
 
@@ -61,6 +90,7 @@ public:
             modifiers = next.modifiers;
         }
         SDL_SetModState(modifiers);
+        sessionMs += 33;
         runFrameWork();
         SDL_SetModState(KMOD_NONE);
         observe();
@@ -152,6 +182,10 @@ private:
 
     void observe() {
         frames_++;
+        screenHashes_.push_back(screenHash(game.screen));
+        if (getenv("REF_DUMP") && frames_ == atoi(getenv("REF_DUMP"))) {
+            SDL_SaveBMP(game.screen, (std::string("/tmp/ref_") + (screenShortcuts() ? "on" : "off") + ".bmp").c_str());
+        }
         if (game.flightMode >= Interstellar && game.flightMode <= OnSurface) modeFrames_[game.flightMode]++;
         windowFrames_[CargoSeen] += game.cargoWindowDrawn;
         windowFrames_[StarmapSeen] += game.starmapDrawn;
@@ -166,6 +200,7 @@ private:
     int frames_ = 0;
     long modeFrames_[4] = {};
     long windowFrames_[WindowKinds] = {};
+    std::vector<uint64_t> screenHashes_;
 };
 
 // A crew order performed as a press and a release on its band do, from a
@@ -311,7 +346,11 @@ public:
     // Each window or console opened the way a player opens it, then random play over it.
     void visitWindows(int frames) {
         order(MenuCaptain, 2);  // Cargo, over whatever mode the ship is in
-        soak_.play(frames);
+        soak_.play(frames / 2);
+        // A hold that changes under the standing window, as nothing in one frame of play can arrange.
+        game.playerShip.shipHold[round_ % kHoldMinerals] += 1.0f;
+        game.playerShip.cargoFree -= 1.0f;
+        soak_.play(frames - frames / 2);
         closeWindows();
         if (game.flightMode != InSystem) enterSystem();
         game.maneuvering = 0;
@@ -350,33 +389,48 @@ private:
     size_t round_ = 0;
 };
 
-}  // namespace
-
-TEST(Soak, TenThousandRandomFramesThroughEveryModeAndWindowKeepMemoryFlat) {
-    startGameSession();
-    Soak soak(20240611u);
-    Director director(soak);
-    ASSERT_TRUE(director.ready()) << "the shipped galaxy has no system with planets";
-
+// The seeded session: round after round through every mode and window until
+// kMinimumFrames have run; the heap at the start of each round, and the
+// set-ups that random clicks got in the way of.
+struct SessionRun {
     std::vector<size_t> heapAtRound;
     int failedSetUps = 0;
+};
+void runSession(Soak& soak, SessionRun* run) {
+    startGameSession();
+    setFrameRateClock(sessionClock);
+    fixRandomState();
+    Director director(soak);
+    ASSERT_TRUE(director.ready()) << "the shipped galaxy has no system with planets";
     while (soak.frames() < kMinimumFrames) {
         director.backToSpace();
         if (testing::Test::HasFatalFailure()) return;
-        heapAtRound.push_back(heapInUse());
+        run->heapAtRound.push_back(heapInUse());
         director.flyInterstellar(250);
-        failedSetUps += !director.enterSystem();
+        run->failedSetUps += !director.enterSystem();
         director.flyInSystem(200);
-        failedSetUps += !director.enterOrbit();
+        run->failedSetUps += !director.enterOrbit();
         soak.play(120);
-        if (game.flightMode == InOrbit) failedSetUps += !director.scan();
+        if (game.flightMode == InOrbit) run->failedSetUps += !director.scan();
         soak.play(60);
-        failedSetUps += !director.land();
+        run->failedSetUps += !director.land();
         director.drive(250);
         director.visitWindows(80);
     }
     director.backToSpace();
-    heapAtRound.push_back(heapInUse());
+    run->heapAtRound.push_back(heapInUse());
+    setFrameRateClock(nullptr);
+}
+
+}  // namespace
+
+TEST(Soak, TenThousandRandomFramesThroughEveryModeAndWindowKeepMemoryFlat) {
+    Soak soak(kSessionSeed);
+    SessionRun run;
+    runSession(soak, &run);
+    if (HasFatalFailure()) return;
+    const std::vector<size_t>& heapAtRound = run.heapAtRound;
+    const int failedSetUps = run.failedSetUps;
 
     for (int mode = Interstellar; mode <= OnSurface; mode++) {
         SCOPED_TRACE(kModeNames[mode]);
@@ -407,4 +461,166 @@ TEST(Soak, TenThousandRandomFramesThroughEveryModeAndWindowKeepMemoryFlat) {
             EXPECT_EQ(strstr(line, complaint), nullptr) << "debug console: " << line;
         }
     }
+}
+
+// The plain reference beside the fast path: the same seeded session with every
+// shortcut off (each view drawn whole every frame, the whole screen presented)
+// must show the same screen in every frame.
+TEST(Soak, EveryFrameOfTheSessionMatchesThePlainReference) {
+    Soak fast(kSessionSeed);
+    SessionRun fastRun;
+    runSession(fast, &fastRun);
+    if (HasFatalFailure()) return;
+    setScreenShortcuts(getenv("REF_ONON") != nullptr);
+    Soak plain(kSessionSeed);
+    SessionRun plainRun;
+    runSession(plain, &plainRun);
+    setScreenShortcuts(true);
+    if (HasFatalFailure()) return;
+    const std::vector<uint64_t>& got = fast.screenHashes();
+    const std::vector<uint64_t>& want = plain.screenHashes();
+    ASSERT_EQ(got.size(), want.size()) << "the two sessions took different paths";
+    int differing = 0, first = -1;
+    for (size_t i = 0; i < got.size(); i++) {
+        if (got[i] == want[i]) continue;
+        if (first < 0) first = static_cast<int>(i);
+        differing++;
+    }
+    EXPECT_EQ(differing, 0) << "of " << got.size() << " frames, the first at frame " << first;
+    printf("reference: %zu frames compared\n", got.size());
+}
+
+namespace {
+
+// Which of the readout's four values the screen shows blank; empty when none.
+std::string blankReadoutValues() {
+    const SDL_Rect values[] = {{425, 340, 71, 11}, {425, 370, 71, 11}, {370, 400, 56, 11}, {385, 430, 56, 11}};
+    std::string missing;
+    for (const SDL_Rect& box : values) {
+        int lit = 0;
+        for (int y = box.y; y < box.y + box.h; y++)
+            for (int x = box.x; x < box.x + box.w; x++) lit += rgbAt(game.screen, x, y) != 0;
+        if (lit == 0) missing += "the readout value at y " + std::to_string(box.y) + "; ";
+    }
+    return missing;
+}
+
+// The deposits still holding minerals whose marker does not show its colour at
+// its centre (a neighbour's marker may cover a little of it).
+int markersMissing() {
+    int missing = 0;
+    for (const MineralDeposit* d = &game.depositList; d; d = d->next) {
+        missing += d->amount > 0 && rgbAt(game.screen, 25 + d->longitude, 20 + d->latitude) != mineralColour(d->mineral, 255) >> 8;
+    }
+    return missing;
+}
+
+}  // namespace
+
+TEST(Redraws, TheMarkersAndTheSiteReadoutSurviveEveryRedrawDuringTheDescentAndTheClimb) {
+    struct Redraw {
+        const char* name;
+        SDLKey key;
+        int taps;
+    };
+    const Redraw redraws[] = {{"Ctrl+D twice", SDLK_d, 2}, {"Ctrl+Z twice", SDLK_z, 2}, {"Ctrl+R", SDLK_r, 1}};
+    startGameSession();
+    fixRandomState();
+    Soak soak(7);
+    Director director(soak);
+    ASSERT_TRUE(director.enterOrbit());
+    ASSERT_TRUE(director.scan());
+    const MineralDeposit* deposit = firstDeposit();
+    ASSERT_NE(deposit, nullptr);
+    order(MenuLanding, 0);  // Select Site, then a click on the deposit's cell
+    soak.queueClick(25 + deposit->longitude, 20 + deposit->latitude);
+    soak.drain();
+    soak.frame();
+    order(MenuLanding, 1);  // Descent
+    ASSERT_EQ(game.descending, 1);
+    for (const char* phase : {"descent", "climb"}) {
+        for (const Redraw& r : redraws) {
+            SCOPED_TRACE(std::string(phase) + ", " + r.name);
+            ASSERT_TRUE(game.descending || game.launching) << "the lander arrived before the redraw";
+            game.frameRateShown = 1;  // Ctrl+R hides it, and redraws
+            ASSERT_EQ(blankReadoutValues(), "") << "before the redraw";
+            const int missing = markersMissing();
+            ASSERT_LT(missing, 50);
+            for (int t = 0; t < r.taps; t++) {
+                soak.queueTap(r.key, KMOD_LCTRL);
+                soak.drain();
+            }
+            soak.frame();
+            EXPECT_EQ(blankReadoutValues(), "");
+            EXPECT_LE(markersMissing(), missing);
+        }
+        if (std::string(phase) == "descent") {
+            ASSERT_TRUE(soak.until([] { return game.flightMode == OnSurface; }, 80));
+            soak.frame();
+            order(MenuCaptainSurface, 0);  // Launch
+            ASSERT_EQ(game.launching, 1);
+            soak.frame();
+        }
+    }
+}
+
+namespace {
+
+constexpr SDL_Rect kRateBox{755, 580, 40, 15};
+constexpr SDL_Rect kCornerBox{740, 570, 60, 30};  // the frame's bottom-right corner lines, and what is inside them
+
+int litInBox(const SDL_Rect& box) {
+    int lit = 0;
+    for (int y = box.y; y < box.y + box.h; y++)
+        for (int x = box.x; x < box.x + box.w; x++) lit += rgbAt(game.screen, x, y) != 0;
+    return lit;
+}
+
+// The corner's frame lines: x 795 and beyond, or y 595 and below.
+std::vector<uint32_t> cornerLines() {
+    std::vector<uint32_t> lines;
+    for (int y = kCornerBox.y; y < kCornerBox.y + kCornerBox.h; y++)
+        for (int x = kCornerBox.x; x < kCornerBox.x + kCornerBox.w; x++)
+            if (x >= 795 || y >= 595) lines.push_back(rgbAt(game.screen, x, y));
+    return lines;
+}
+
+}  // namespace
+
+TEST(Redraws, TheFrameRateFigureComesBackWithTheStripAndLeavesTheFrameAlone) {
+    struct Cover {
+        const char* name;
+        void (*act)(Soak&);
+    };
+    const Cover covers[] = {
+        {"a new log line", [](Soak& soak) {
+             logMessage("A line for the strip");
+             soak.frame();
+         }},
+        {"the cargo window closing", [](Soak& soak) {
+             order(MenuCaptain, 2);
+             soak.frame();
+             soak.queueClick(775, 20);
+             soak.drain();
+         }},
+    };
+    startGameSession();
+    setFrameRateClock(sessionClock);
+    Soak soak(3);
+    soak.frame();
+    const std::vector<uint32_t> frame = cornerLines();
+    game.frameRateShown = 1;
+    sessionMs += 2000;  // the figure is due
+    soak.frame();
+    const int figure = litInBox(kRateBox);
+    ASSERT_GT(figure, 0) << "the figure was drawn";
+    EXPECT_EQ(cornerLines(), frame) << "the figure's box cuts the frame";
+    for (const Cover& c : covers) {
+        SCOPED_TRACE(c.name);
+        c.act(soak);
+        soak.frame();
+        EXPECT_EQ(litInBox(kRateBox), figure) << "the figure within the second";
+        EXPECT_EQ(cornerLines(), frame);
+    }
+    setFrameRateClock(nullptr);
 }

@@ -255,3 +255,29 @@ TEST_F(StarmapTest, TheDotsFollowTheGridTheMapIsDrawnFor) {
     EXPECT_EQ(rgbAt(game.screen, screenXOfCell(30), screenYOfCell(30)), 0xFFFF00u);
     EXPECT_EQ(rgbAt(game.screen, screenXOfCell(10), screenYOfCell(10)), 0x00FF00u);
 }
+
+TEST_F(StarmapTest, TheInfoLinesStayInsideTheRedFrame) {
+    // The frame's ten columns at the right are the same in every row; the info lines must leave them so.
+    struct LineCase {
+        const char* name;
+        int column, row;  // the target cell, map position
+    };
+    placeSystem(300, 200, "G");
+    const LineCase cases[] = {
+        {"an empty cell's ---", 10, 10},
+        {"a system's count", 300, kGalaxySize - 1 - 200},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setTargetCell(c.column, c.row);
+        starmapMouseMotion(196 + c.column, 16 + c.row);
+        draw(10, 10);
+        for (int line : {550, 565}) {
+            for (int y = line; y < line + 15; y++) {
+                for (int x = 85 + 621; x <= 85 + 630; x++) {
+                    ASSERT_EQ(rgbAt(game.screen, x, 5 + y), rgbAt(game.screen, x, 5 + 300)) << "at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "tests/test_support.h"
 
+#include <gtest/gtest.h>
 #include <malloc.h>
 
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "ui/cargo_window.h"
 #include "ui/command_window.h"
 #include "ui/font_set.h"
+#include "ui/screen_updates.h"
 
 SDL_Surface* makeSurface(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
@@ -50,6 +52,15 @@ SDL_Surface* testScreen() {
     static SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, 0);
     return screen;
 }
+
+namespace {
+void reportUnpresentedPixel(int x, int y) {
+    ADD_FAILURE() << "pixel (" << x << ", " << y
+                  << ") of the window changed but was not presented: a drawing forgot its mark";
+}
+}  // namespace
+
+void auditPresentsInTest() { setPresentAudit(reportUnpresentedPixel); }
 
 FontSet* testFonts() {
     static FontSet* fonts = [] {

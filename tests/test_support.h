@@ -24,6 +24,9 @@ size_t heapInUse();
 std::string dataDir();
 // The 800 x 600 x 32 window surface of the test run (dummy driver).
 SDL_Surface* testScreen();
+// Every present of the test from now on audited: a changed pixel of the window
+// outside the presented rectangles fails the test (test_main turns it on for all).
+void auditPresentsInTest();
 // The font set built from data/ATX_A.ttf, once per test run.
 FontSet* testFonts();
 // Puts the global game state back to its initial values, the ship at galaxy cell (0, 0).

@@ -9,6 +9,7 @@
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_draw.h"
 
 namespace {
 
@@ -115,11 +116,10 @@ bool redrawChangedButton(SDL_Surface* window, SDL_Surface* layer, Button* b, But
                          SDL_Rect* box) {
     if (buttonLooksSame(*b, *shown)) return false;
     *box = buttonArea(b);
-    SDL_SetClipRect(window, box);
+    ClippedDrawing clipped(window, *box);
     SDL_Rect from = *box, to = *box;
     SDL_BlitSurface(layer, &from, window, &to);
     *shown = *b;
     drawButton(window, b, fonts);
-    SDL_SetClipRect(window, nullptr);
     return true;
 }

@@ -15,6 +15,7 @@
 #include "ui/font_set.h"
 #include "ui/frames.h"
 #include "ui/pictures.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_updates.h"
 
 namespace {
@@ -89,9 +90,7 @@ ArrowPicture stepArrow(CargoArrow arrow, int row, float& selection, float hold) 
 struct RowLook {
     ArrowPicture up, down;
     float selection, hold;
-    bool operator==(const RowLook& o) const {
-        return up == o.up && down == o.down && selection == o.selection && hold == o.hold;
-    }
+    auto tied() const { return std::tie(up, down, selection, hold); }
 };
 
 // What each part of the window showed when last drawn; `drawn` false: draw it whole.
@@ -105,23 +104,18 @@ ColumnShown columnShown[CargoColumnCount];
 bool listDrawn = false;   // the fixed parts stand on the screen
 Button closeShown{};      // the close button as last drawn
 ScreenWatch cargoWatch;   // whether anything else drew on the screen since the window did
-const void* cargoScreenPixels = nullptr;  // the screen the window was drawn on
 
 // Whether the screen still shows the window as its parts last drew it.
 bool cargoStands(const SDL_Surface* screen) {
-    return screenAreaKept(cargoWatch) && cargoScreenPixels == screen->pixels;
+    return screen == SDL_GetVideoSurface() && screenAreaKept(cargoWatch);
 }
 
 void cargoDrawn(const SDL_Surface* screen) {
     if (!cargoWatch.watching) watchScreenArea(&cargoWatch, 0, 0, screen->w, screen->h);
     keptScreenArea(&cargoWatch);
-    cargoScreenPixels = screen->pixels;
 }
 
-void clearBox(SDL_Surface* screen, SDL_Rect box) {
-    SDL_FillRect(screen, &box, SDL_MapRGB(screen->format, 0, 0, 0));
-    markScreenDrawn(screen, box.x, box.y, box.w, box.h);
-}
+void clearBox(SDL_Surface* screen, SDL_Rect box) { screenFill(screen, &box, SDL_MapRGB(screen->format, 0, 0, 0)); }
 
 void printRightAligned(SDL_Surface* screen, int right, int y, const char* text) {
     PrintAt(screen, right - MeasureText(text), y, "%s", text);
@@ -148,7 +142,7 @@ void drawHoldColumn(SDL_Surface* screen, const HoldColumn& c) {
     char text[40];
     selectFont(Font12White);
     for (int i = 0; i < kHoldMinerals; i++) {
-        if (shown.drawn && rows[i] == shown.rows[i]) continue;
+        if (shown.drawn && sameLook(rows[i], shown.rows[i])) continue;
         const int y = kFirstRowY + kRowPixels * i;
         if (shown.drawn) clearBox(screen, SDL_Rect{static_cast<Sint16>(c.x), static_cast<Sint16>(y), kColumnWidth, kRowPixels});
         blitArrow(screen, rows[i].up, c.x, y);
@@ -266,8 +260,7 @@ void releaseCargoWindow() {
 
 void drawCargoList(SDL_Surface* screen) {
     if (!listDrawn || !cargoStands(screen)) {
-        boxRGBA(screen, 0, 0, 800, 600, 0, 0, 0, 255);
-        markScreenDrawn(screen);
+        screenBox(screen, 0, 0, 800, 600, 0, 0, 0, 255);
         drawFixedParts(screen);
         for (ColumnShown& column : columnShown) column.drawn = false;
         closeShown = *sharedCloseButton();

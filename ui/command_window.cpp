@@ -6,6 +6,7 @@
 #include "ui/bfont.h"
 #include "ui/font_set.h"
 #include "ui/frames.h"
+#include "ui/screen_draw.h"
 #include "ui/screen_updates.h"
 
 namespace {
@@ -148,7 +149,6 @@ void drawCommandWindow(SDL_Surface* target) {
     }
     selectFont(Font12White);
     SDL_Rect place = {static_cast<Sint16>(kWindowX), static_cast<Sint16>(kWindowY), 0, 0};
-    SDL_BlitSurface(window, nullptr, target, &place);
-    markScreenBlit(target, place);
+    screenBlit(window, nullptr, target, &place);
     SDL_FreeSurface(window);
 }

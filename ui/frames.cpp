@@ -2,6 +2,7 @@
 
 #include <SDL_gfxPrimitives.h>
 
+#include "ui/screen_draw.h"
 #include "ui/screen_updates.h"
 namespace {
 
@@ -27,8 +28,7 @@ int16_t at(int value) { return static_cast<int16_t>(value); }
 }  // namespace
 
 void drawScreenFrames(SDL_Surface* screen) {
-    boxRGBA(screen, 0, 0, 800, 600, 0, 0, 0, 255);
-    markScreenDrawn(screen);
+    screenBox(screen, 0, 0, 800, 600, 0, 0, 0, 255);
     for (const ScreenRegion& r : kScreenRegions) {
         drawFadeFrame(screen, r.x1, r.y1, r.x2, r.y2, kFrameRed, kFrameGreen, kFrameBlue,
                       kScreenFrameThickness);

@@ -6,11 +6,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <tuple>
 
 constexpr int kMaxScreenUpdates = 24;  // more rectangles than this in a frame present the whole screen
 
+// Tests only, the plain reference: off, every shortcut is: no watch keeps its
+// area, no two looks are alike, no view keeps a layer, and every frame presents
+// the whole screen. Every view then draws whole each frame. On in play.
+void setScreenShortcuts(bool on);
+bool screenShortcuts();
+
 // A drawing operation drew on (x, y, width, height) of `surface`; noted only when
-// `surface` is the window surface (SDL_GetVideoSurface), clipped to it.
+// `surface` is the window surface (SDL_GetVideoSurface) or shares its pixels (a
+// ScreenPart), clipped to the window. Called by the drawing operations
+// (ui/screen_draw, the fonts, the screen parts), not by the views.
 void markScreenDrawn(const SDL_Surface* surface, int x, int y, int width, int height);
 // The whole of `surface`, when it is the window surface.
 void markScreenDrawn(const SDL_Surface* surface);
@@ -43,13 +52,30 @@ struct ScreenWatch {
 };
 // Registers (once) or moves a watch; it is touched (all of its area) until its view next clears it.
 void watchScreenArea(ScreenWatch* watch, int x, int y, int width, int height);
-// Whether the area still shows what its view drew when it last called keptScreenArea.
-inline bool screenAreaKept(const ScreenWatch& watch) { return watch.watching && !watch.touched; }
+// Whether the area still shows what its view drew when it last called keptScreenArea;
+// never with the shortcuts off, nor after the window surface was replaced.
+bool screenAreaKept(const ScreenWatch& watch);
 // After the view's own drawing of the frame: from now on, a mark over the area touches it.
 inline void keptScreenArea(ScreenWatch* watch) {
     watch->touched = false;
     watch->touchedBox = SDL_Rect{0, 0, 0, 0};
 }
+
+// What a view shows is a look: a record of every value its drawing reads, with a
+// `tied()` that lists them all in one std::tie, so that a field left out of the
+// comparison stands out beside the fields. Two looks are the same drawing only
+// with the shortcuts on.
+template <typename Look>
+bool sameLook(const Look& a, const Look& b) {
+    return screenShortcuts() && a.tied() == b.tied();
+}
+
+// Tests only: at every present, each pixel of the window that changed since the
+// last present must lie inside what is presented; the first that does not, of
+// each present, goes to `hook` (x, y). Null turns the audit off; a new hook, or
+// a new window surface, takes the screen as it stands as the last present.
+using AuditHook = void (*)(int x, int y);
+void setPresentAudit(AuditHook hook);
 
 // Tests only: called with every present, the rectangles it showed (a whole-screen
 // present as one rectangle of the screen's size). Null in play.
