@@ -740,6 +740,7 @@ class MemoryRunningOut(unittest.TestCase):
             # Every allocation from the point on fails, or only the one at the point.
             runs += [(name, folder.path, point, length) for point in sweep(total) for length in (0, 1)]
         workers = max(4, min(16, 2 * (os.cpu_count() or 2)))
+        messages = collections.Counter()
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             outcomes = pool.map(lambda run: self.run_journey(
                 run[1], shim, DEEPSURVEY_FAIL_ALLOCATION=run[2], DEEPSURVEY_FAIL_COUNT=run[3]), runs)
@@ -748,11 +749,17 @@ class MemoryRunningOut(unittest.TestCase):
                                                                   point)):
                     self.assertGreaterEqual(status, 0, "ended by signal %d\n%s" % (-status, errors))
                     self.assertNotIn("terminate called", errors)
+                    messages[errors.strip() if ended_by_itself else "(played on, quit on SIGTERM)"] += 1
                     if ended_by_itself:
                         self.assertEqual(status, 1, errors)
-                        self.assertTrue(errors.strip(), "exit 1 without a message")
+                        # The data is whole: the one true cause of a stop is the memory.
+                        self.assertRegex(errors, r"\ADeep Survey ran out of memory while [^\n]+\.\n\Z",
+                                         "a stop that names another cause")
                     else:
                         self.assertEqual(status, 0, errors)
+        print("\nmalloc-failure runs by message:", file=sys.stderr)
+        for message, count in messages.most_common():
+            print("%5d  %s" % (count, message), file=sys.stderr)
 
 
 if __name__ == "__main__":
