@@ -2,8 +2,8 @@
 every step of its loading, from the moment SDL is set up, whatever came before:
 - SIGTERM at moments from inside SDL_Init's return (before the event filter is
   installed, which empties SDL's queue) through the reading of a long star map;
-- Escape, and SIGTERM, right after a burst of 1,000 key presses while the star
-  map is read: SDL's queue holds 128 events and drops the rest.
+- Escape, and SIGTERM, right after a burst of 1,000 clicks while the star map
+  is read: SDL's queue holds 128 events and drops the rest.
 Each quit must end the game with status 0 within a few times what the same
 quit takes from the frame loop, one frame more, measured in the same run."""
 import os
@@ -27,7 +27,7 @@ FRAME_SECONDS = 1 / 30.0
 QUIT_SECONDS = 60.0  # bound on a run whose quit is lost, even on a slow machine
 # Moments after SDL_Init returned at which SIGTERM is sent; 0 is inside its return.
 SIGTERM_DELAYS_MS = [0, 1, 3, 10, 30, 60, 100, 200, 350, 500, 750, 1000, 1500, 2000, 3000]
-BURST_KEYS = 1000
+BURST_CLICKS = 1000  # 2,000 events: presses and releases
 FRAME = (164, 164, 255)
 CONSOLE_EDGE = (76, 300)  # the debug console's white frame, shown while loading
 CRASH_SIGNS = ("AddressSanitizer", "UndefinedBehaviorSanitizer", "runtime error", "Fatal signal", "Parachute")
@@ -45,7 +45,7 @@ def loading(shot):
     return near(shot.rgb(*CONSOLE_EDGE), (255, 255, 255)) and not framed(shot)
 
 
-def long_star_map(path, systems=100000):
+def long_star_map(path, systems=300000):
     """A valid galaxy of `systems` systems of three planets each: seconds of reading in a sanitizer build."""
     planets = "".join("%d\n5\n24\n1.00\n-30\n40\n80\n60\nNitrogen\nOxygen\nArgon\nWater\nIron\nSilicon\nCopper\n"
                       "Light Rain\n%d\n" % (lane, 777 + lane) for lane in range(3))
@@ -81,13 +81,17 @@ class LoadingQuit(unittest.TestCase):
 
     @staticmethod
     def quit(game, how):
-        """Escape or SIGTERM after the burst of keys; the seconds from the quit to the exit."""
-        game.xdotool("key", "--delay", 0, *(["a"] * BURST_KEYS))
-        began = time.monotonic()
+        """The burst of clicks while the game is stopped, so that all of it reaches SDL in one reading,
+        then Escape or SIGTERM; the seconds from the game's going on to its exit. (Clicks, not keys:
+        SDL takes a key's release and press at the same moment for auto-repeat and drops them.)"""
+        game.process.send_signal(signal.SIGSTOP)
+        game.xdotool("click", "--repeat", BURST_CLICKS, "--delay", 0, 1)
         if how == "Escape":
             game.xdotool("key", "Escape")
         else:
             game.process.send_signal(signal.SIGTERM)
+        began = time.monotonic()
+        game.process.send_signal(signal.SIGCONT)
         status = game.wait_exit(timeout=QUIT_SECONDS)
         return status, time.monotonic() - began
 
@@ -104,7 +108,7 @@ class LoadingQuit(unittest.TestCase):
     def limit(self, how):
         return QUIT_FACTOR * (self.frame_loop[how] + FRAME_SECONDS)
 
-    def test_escape_and_sigterm_after_a_burst_of_keys_while_loading_quit_at_once(self):
+    def test_escape_and_sigterm_after_a_burst_of_clicks_while_loading_quit_at_once(self):
         for how in ("Escape", "SIGTERM"):
             with self.subTest(how), Game(BINARY, data_dir=self.long, name="burst") as game:
                 self.assertIsNotNone(game.wait_for(loading, QUIT_SECONDS, interval=0.02),
@@ -115,8 +119,8 @@ class LoadingQuit(unittest.TestCase):
                     self.assertNotIn(sign, game.output())
                 self.assertLessEqual(seconds, self.limit(how), "%s took %.3f s while loading, %.3f s from the "
                                      "frame loop" % (how, seconds, self.frame_loop[how]))
-                print("%s after %d keys while loading: %.3f s (frame loop %.3f s)" % (
-                    how, BURST_KEYS, seconds, self.frame_loop[how]), file=sys.stderr)
+                print("%s after %d clicks while loading: %.3f s (frame loop %.3f s)" % (
+                    how, BURST_CLICKS, seconds, self.frame_loop[how]), file=sys.stderr)
 
     def test_sigterm_at_every_step_of_loading_from_sdl_init_on_quits_at_once(self):
         slowest, answers = 0.0, []
