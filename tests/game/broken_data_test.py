@@ -761,6 +761,29 @@ class MemoryRunningOut(unittest.TestCase):
         for message, count in messages.most_common():
             print("%5d  %s" % (count, message), file=sys.stderr)
 
+    def test_a_small_address_space_is_named_as_memory_running_out(self):
+        # From too small for the libraries to load to enough to play: where the
+        # game itself starts, any stop is memory running out, from the first
+        # allocation on (the game's record is built after the handler is installed).
+        folder = Folder(tempfile.mkdtemp(prefix="deepsurvey-address-space-"))
+        self.addCleanup(shutil.rmtree, folder.path, ignore_errors=True)
+        for megabytes in range(20, 72, 2):
+            with self.subTest("%d MB of address space" % megabytes):
+                game = subprocess.Popen(["prlimit", "--as=%d" % (megabytes << 20), release_binary()], cwd=folder.path,
+                                        env=environment(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+                try:
+                    errors = game.communicate(timeout=PLAY_SECONDS)[1].decode(errors="replace")
+                except subprocess.TimeoutExpired:
+                    game.send_signal(signal.SIGTERM)
+                    errors = game.communicate(timeout=QUIT_SECONDS)[1].decode(errors="replace")
+                    self.assertEqual(game.returncode, 0, errors)
+                    continue
+                if game.returncode == 127 and "error while loading shared libraries" in errors:
+                    continue  # the game never started
+                self.assertEqual(game.returncode, 1, errors)
+                self.assertRegex(errors, r"\ADeep Survey ran out of memory while [^\n]+\.\n\Z")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
