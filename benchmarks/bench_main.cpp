@@ -72,6 +72,7 @@ int runBenchChild(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    makeGameState();
     const int childStatus = runBenchChild(argc, argv);
     if (childStatus >= 0) _exit(childStatus);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "core/quoted_data.h"
 #include "core/text_log.h"
@@ -187,20 +186,13 @@ DataFile* openDataFile(const char* path, long maxBytes) {
     long size = 0;
     const int descriptor = openBounded(path, maxBytes, &size);
     if (descriptor < 0) return nullptr;
-    DataFile* file = new (std::nothrow) DataFile;
-    if (file) {
-        file->descriptor = descriptor;
-        file->bound = ReadBound{size, maxBytes};
-        copyText(file->path, sizeof file->path, path);
-        file->capacity = size > 0 ? std::min(kBlockBytes, static_cast<size_t>(size)) : kBlockBytes;
-        file->buffer.reset(new (std::nothrow) char[file->capacity]);
-    }
-    if (!file || !file->buffer) {
-        delete file;
-        close(descriptor);
-        describe(refusal, "could not be read: %s", strerror(ENOMEM));
-        return nullptr;
-    }
+    // Memory running out here ends the game in the out-of-memory handler.
+    DataFile* file = new DataFile;
+    file->descriptor = descriptor;
+    file->bound = ReadBound{size, maxBytes};
+    copyText(file->path, sizeof file->path, path);
+    file->capacity = size > 0 ? std::min(kBlockBytes, static_cast<size_t>(size)) : kBlockBytes;
+    file->buffer.reset(new char[file->capacity]);
     // The first block shows how the text is written.
     refill(file);
     const auto* start = reinterpret_cast<const unsigned char*>(file->buffer.get());

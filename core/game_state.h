@@ -59,7 +59,12 @@ struct GameState {
     int32_t showShipStatus;     // status panel shows the ship instead of system or planet
 };
 
-extern GameState game;
+extern GameState& game;
+
+// Builds `game` with its initial values; once, before anything reads it (start-up
+// after installing the out-of-memory handler, and the mains of tests, fuzz
+// targets and benchmarks).
+void makeGameState();
 
 // Fills the two tables; entry 0 of the cosine table is 0.999999999.
 void buildTrigTables(double* sinTable, double* cosTable);

@@ -432,6 +432,8 @@ int filterInput(const SDL_Event* event) {
 // Setting SDL's filter drops the events queued until then.
 void initInputMerging() { SDL_SetEventFilter(filterInput); }
 
+bool quitHasArrived() { return quitArrived != 0; }
+
 // One event for the frame; moves queued one after another are taken together as
 // the latest, while a press or key between moves still comes in its place.
 bool pollInputEvent(SDL_Event* event) {

@@ -9,6 +9,8 @@
 // SDL's event filter, which merges runs of mouse moves, drops the wheel and sees
 // Escape and the close request as they arrive.
 void initInputMerging();
+// Escape or the close request has reached the filter, queued or not.
+bool quitHasArrived();
 // The frame loop, once a frame: the one event of the frame, false when none waits.
 // Ends the game at once when Escape or the close request has arrived.
 bool pollInputEvent(SDL_Event* event);

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include <SDL_framerate.h>
 
@@ -13,6 +13,7 @@
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/main_loop.h"
+#include "core/out_of_memory.h"
 #include "core/saved_game.h"
 #include "core/text_log.h"
 #include "core/window_icon.h"
@@ -28,21 +29,6 @@
 #include "ui/font_set.h"
 
 namespace {
-
-const char* currentStep = "setting up the window";  // what start-up or the game is doing, for the out-of-memory message
-
-// Named after "while": "Deep Survey ran out of memory while reading the star map".
-void beginStep(const char* step) { currentStep = step; }
-
-// Called by operator new when the heap is exhausted, in place of throwing: the
-// game ends with its own message instead of the C++ runtime's abort.
-void outOfMemory() {
-    static bool reported = false;
-    if (reported) _exit(1);  // an exit handler ran out as well
-    reported = true;
-    fprintf(stderr, "Deep Survey ran out of memory while %s.\n", currentStep);
-    exit(1);
-}
 
 [[noreturn]] void refuseDataFile(const char* fileName) {
     if (dataFault()[0]) {  // the file is there, and a line of it says what is wrong
@@ -64,12 +50,26 @@ void requireDataFile(const char* fileName, long maxBytes) {
 
 // The frame loop does not run while loading, so Escape and the window's close
 // request (SIGTERM arrives as one) end the game here; other events are dropped.
+// The filter's note is read, not only the queue: after a burst of input the
+// queue is full, and SDL drops what comes after, Escape included.
 void readLoadingEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) exit(0);
     }
+    if (quitHasArrived()) exit(0);
 }
+
+namespace {
+
+// Past the loading console, until the frame loop reads its first event: a quit
+// that came meanwhile is answered, and the queue is kept for the loop.
+void answerQuitWaiting() {
+    SDL_PumpEvents();
+    if (quitHasArrived()) exit(0);
+}
+
+}  // namespace
 
 bool loadSavedShip() {
     if (!loadSavedGame("NewGame.sav")) return false;
@@ -108,6 +108,24 @@ void setUpFlightMode() {
 }
 
 namespace {
+
+// Setting SDL's filter empties its queue, where a SIGTERM or SIGINT since
+// SDL_Init waits as the close request: that request is answered, and the two
+// signals are held back meanwhile, so that none falls between the look and the
+// filter (one held back arrives through the filter).
+void installInputFilter() {
+    sigset_t quitSignals, before;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGTERM);
+    sigaddset(&quitSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &quitSignals, &before);
+    SDL_PumpEvents();
+    SDL_Event quit;
+    const bool quitWaiting = SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUITMASK) == 1;
+    initInputMerging();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (quitWaiting) exit(0);
+}
 
 // sdl12-compat, the SDL 1.2 of Debian 13 and most distributions, gives SDL 1.2's
 // API over SDL2 and numbers its releases from 1.2.50 on; the classic library ended at 1.2.15.
@@ -179,10 +197,12 @@ void prepareGame() {
         exit(1);
     }
     atexit(SDL_Quit);
-    initInputMerging();
+    installInputFilter();
     setWindowIcon();
+    watchForMemoryFailure();
     game.screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, kScreenDepth, 0);
     if (!game.screen) {
+        endIfMemoryRanOut(SDL_GetError());
         fprintf(stderr, "Couldn't set %dx%dx%d video mode: %s\n", kScreenWidth, kScreenHeight, kScreenDepth,
                 SDL_GetError());
         exit(1);
@@ -191,7 +211,7 @@ void prepareGame() {
 
     // Escape and the close request are answered while the font is read and
     // rendered too, before the console can show anything.
-    beginLoadingPresents(readLoadingEvents);
+    beginLoadingPresents(readLoadingEvents, SDL_GetTicks, quitHasArrived);
     beginStep("building the fonts from ATX_A.ttf");
     requireDataFile("ATX_A.ttf", kMaxFontBytes);
     game.fontSet = buildFontSet();
@@ -199,7 +219,8 @@ void prepareGame() {
     initDebugConsole(&game.debugConsole, game.fontSet, game.screen, game.fullScreen);
     initMessageLog(&game.messageLog, game.fontSet, game.screen);
     showDebugConsole();
-    beginLoadingPresents(readLoadingEvents);  // afresh, so that the first line shows at once
+    // Afresh, so that the first line shows at once.
+    beginLoadingPresents(readLoadingEvents, SDL_GetTicks, quitHasArrived);
     SDL_EnableUNICODE(1);
     SDL_initFramerate(&frameLimiter);
 
@@ -238,15 +259,19 @@ void prepareGame() {
 
     beginStep("setting up the flight mode");
     setUpFlightMode();
+    answerQuitWaiting();
     beginStep("loading the large ship picture");
     loadLargeShipImage(&game.playerShip);
+    answerQuitWaiting();
     redrawAll();
     logDebug("Entering mainloop");
     beginStep("playing");
 }
 
 void startUp() {
-    std::set_new_handler(outOfMemory);
+    installOutOfMemoryHandler();
+    makeGameState();
+    beginStep("setting up the window");
     prepareGame();
     for (;;) runFrame();
 }

@@ -48,6 +48,7 @@ constexpr Uint32 kLoadingPresentMs = 50;  // loading progress is presented at mo
 void (*loadingEvents)() = nullptr;      // start-up's event check while loading; null otherwise
 bool loadingLineWaiting = false;        // a line logged while loading and not yet presented
 Uint32 (*loadingClock)() = SDL_GetTicks;  // the time while loading, in ms
+bool (*loadingQuitWaiting)() = nullptr;    // a quit was noted that readEvents answers; null: not asked
 Uint32 lastLoadingPresent = 0;          // loadingClock of the latest loading present
 
 // The lines an overlay's surface shows, so that it is drawn again only when they change.
@@ -270,9 +271,10 @@ void logDebug(const char* text) {
     keepLoadingResponsive();
 }
 
-void beginLoadingPresents(void (*readEvents)(), Uint32 (*clockMs)()) {
+void beginLoadingPresents(void (*readEvents)(), Uint32 (*clockMs)(), bool (*quitWaiting)()) {
     loadingEvents = readEvents;
     loadingClock = clockMs;
+    loadingQuitWaiting = quitWaiting;
     loadingLineWaiting = false;
     lastLoadingPresent = loadingClock() - kLoadingPresentMs;  // the first line shows at once
 }
@@ -285,6 +287,7 @@ void endLoadingPresents() {
 void keepLoadingResponsive() {
     if (!loadingEvents) return;
     const Uint32 now = loadingClock();
+    if (loadingQuitWaiting && loadingQuitWaiting()) loadingEvents();
     if (now - lastLoadingPresent < kLoadingPresentMs) return;
     lastLoadingPresent = now;
     loadingEvents();

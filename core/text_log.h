@@ -30,8 +30,11 @@ void showDebugConsole();
 // logged into the shown debug console is kept at once but presented at most
 // every 50 ms, and `readEvents` runs before each present, so that thousands of
 // lines cost no more than their text and the player can quit a long load.
-// `clockMs` tells the time in milliseconds (a test gives its own).
-void beginLoadingPresents(void (*readEvents)(), Uint32 (*clockMs)() = SDL_GetTicks);
+// `clockMs` tells the time in milliseconds (a test gives its own). `quitWaiting`,
+// when given, is asked at every call of keepLoadingResponsive: while it says
+// yes, `readEvents` runs at once, so that a quit noted meanwhile is answered.
+void beginLoadingPresents(void (*readEvents)(), Uint32 (*clockMs)() = SDL_GetTicks,
+                          bool (*quitWaiting)() = nullptr);
 void endLoadingPresents();
 // Long loading work calls this now and then: at most every 50 ms, reads the
 // events and presents a logged line that is still waiting. Nothing otherwise.

@@ -112,3 +112,9 @@ void resetSavedGameState() {
     game.currentSystem = nullptr;
     game.cellX = game.cellY = 0;
 }
+
+// libFuzzer calls it once, before the first run: the game's record is built as start-up builds it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    makeGameState();
+    return 0;
+}

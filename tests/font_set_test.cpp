@@ -217,21 +217,120 @@ TEST(FontSet, AFontThatCannotBeFullyReadIsRefusedNamingItsFile) {
     ASSERT_TRUE(readDataFileBytes((dataDir() + "/ATX_A.ttf").c_str(), kMaxFontBytes, &font));
     struct Case { const char* name; size_t bytes; const char* message; };
     const Case cases[] = {
-        // The shipped font's glyph table ends at byte 99,566: what lies past the cut draws nothing.
-        {"cut inside its glyph table", 99000, "Error: couldn't render the charset from cut.ttf: "},
-        {"only its header", 12, "Error: couldn't load 10 pt font from cut.ttf: "},
-        {"no bytes", 0, "Error: couldn't load 10 pt font from cut.ttf: "},
+        // The shipped font's glyph table ends at byte 99,566; of the tables the cut
+        // leaves short, the first in the directory is named.
+        {"cut inside its glyph table", 99000,
+         "Error: couldn't render the charset from cut.ttf: its 'FFTM' table runs past the end of the file\n"},
+        {"only its header", 12,
+         "Error: couldn't render the charset from cut.ttf: its table directory runs past the end of the file\n"},
+        {"no bytes", 0, "Error: couldn't render the charset from cut.ttf: it is too short to be a font\n"},
     };
     BFont* selected = SelectedFont();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
         EXPECT_EQ(makeFontSet(font.data(), c.bytes, "cut.ttf"), nullptr);
-        const std::string message = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
     }
     FontSet* whole = makeFontSet(font.data(), font.size(), "whole.ttf");
     EXPECT_NE(whole, nullptr);
     freeFontSet(whole);
+    SelectFont(selected);
+}
+
+namespace {
+
+uint32_t bigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+void putBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; i++) bytes[at + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
+}
+
+// Where the table directory's record of `tag` starts (tag, checksum, offset, length).
+size_t tableRecord(const std::vector<uint8_t>& bytes, const char* tag) {
+    const int count = bytes[4] << 8 | bytes[5];
+    for (int i = 0; i < count; i++)
+        if (memcmp(&bytes[12 + 16 * i], tag, 4) == 0) return 12 + 16 * i;
+    ADD_FAILURE() << "no table " << tag;
+    return 12;
+}
+
+size_t tableStart(const std::vector<uint8_t>& bytes, const char* tag) {
+    return bigEndian32(bytes, tableRecord(bytes, tag) + 8);
+}
+
+void renameTable(std::vector<uint8_t>& bytes, const char* from, const char* to) {
+    memcpy(&bytes[tableRecord(bytes, from)], to, 4);
+}
+
+}  // namespace
+
+// The file's own headers are read before FreeType or SDL_ttf sees it: a font of
+// another kind, or one whose tables do not hold together, is refused by its
+// cause, and no library call is made with it.
+TEST(FontSet, AFontOfAnotherKindOrWithBrokenTablesIsRefusedByItsCause) {
+    std::vector<uint8_t> shipped;
+    ASSERT_TRUE(readDataFileBytes((dataDir() + "/ATX_A.ttf").c_str(), kMaxFontBytes, &shipped));
+    using Change = void (*)(std::vector<uint8_t>&);
+    struct Case { const char* name; Change change; const char* cause; };
+    const Case cases[] = {
+        {"WOFF", [](auto& b) { memcpy(&b[0], "wOFF", 4); },
+         "it is a WOFF web font; the game needs a plain TrueType (.ttf) file"},
+        {"WOFF2", [](auto& b) { memcpy(&b[0], "wOF2", 4); },
+         "it is a WOFF2 web font; the game needs a plain TrueType (.ttf) file"},
+        {"collection", [](auto& b) { memcpy(&b[0], "ttcf", 4); },
+         "it is a font collection; the game needs a single TrueType (.ttf) font"},
+        {"CFF outlines", [](auto& b) { memcpy(&b[0], "OTTO", 4); },
+         "it has CFF (PostScript) outlines, which the game cannot render safely; it needs TrueType outlines"},
+        {"CFF table in place of glyf", [](auto& b) { renameTable(b, "glyf", "CFF "); },
+         "it has CFF (PostScript) outlines, which the game cannot render safely; it needs TrueType outlines"},
+        {"PCF", [](auto& b) { memcpy(&b[0], "\1fcp", 4); },
+         "it is a PCF bitmap font, which is not scalable: the game renders its text at five sizes"},
+        {"BDF", [](auto& b) { memcpy(&b[0], "STARTFONT", 9); },
+         "it is a BDF bitmap font, which is not scalable: the game renders its text at five sizes"},
+        {"bitmaps only", [](auto& b) { renameTable(b, "glyf", "EBDT"); },
+         "it holds only bitmaps, no outlines, so it is not scalable: the game renders its text at five sizes"},
+        {"Type 1", [](auto& b) { memcpy(&b[0], "%!PS-AdobeFont", 14); },
+         "it is a PostScript Type 1 font; the game needs a TrueType (.ttf) font"},
+        {"no font", [](auto& b) { memcpy(&b[0], "GIF8", 4); }, "it is not a TrueType font"},
+        {"no outlines", [](auto& b) { renameTable(b, "glyf", "zzzz"); },
+         "it has no TrueType outlines ('glyf' table)"},
+        {"no character map", [](auto& b) { renameTable(b, "cmap", "zzzz"); }, "it has no 'cmap' table"},
+        {"no tables", [](auto& b) { b[4] = b[5] = 0; }, "its table directory is empty"},
+        {"a table past the end", [](auto& b) { putBigEndian(b, tableRecord(b, "name") + 12, 1u << 30, 4); },
+         "its 'name' table runs past the end of the file"},
+        {"a table of unprintable tag past the end",
+         [](auto& b) {
+             const size_t at = tableRecord(b, "name");
+             memcpy(&b[at], "\x1b[2J", 4);
+             putBigEndian(b, at + 12, 1u << 30, 4);
+         },
+         "its '\\x1b\\x5b\\x32\\x4a' table runs past the end of the file"},
+        {"head without its magic", [](auto& b) { b[tableStart(b, "head") + 12] ^= 1; }, "its 'head' table is damaged"},
+        {"8 units an em", [](auto& b) { putBigEndian(b, tableStart(b, "head") + 18, 8, 2); },
+         "its 'head' table gives a size outside 16..16384 units"},
+        {"no glyphs", [](auto& b) { putBigEndian(b, tableStart(b, "maxp") + 4, 0, 2); },
+         "its 'maxp' table counts no glyphs"},
+        {"no glyph widths", [](auto& b) { putBigEndian(b, tableStart(b, "hhea") + 34, 0, 2); },
+         "its glyph widths ('hmtx') do not match its glyph count"},
+        {"a glyph outside the glyph table",
+         [](auto& b) { putBigEndian(b, tableStart(b, "loca") + 8, 0x7FFFFFFF, 4); },
+         "its glyph index ('loca') points outside its glyph table"},
+        {"a subtable outside the character map",
+         [](auto& b) { putBigEndian(b, tableStart(b, "cmap") + 8, 1u << 20, 4); },
+         "its character map ('cmap') is damaged"},
+    };
+    BFont* selected = SelectedFont();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> font = shipped;
+        c.change(font);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(makeFontSet(font.data(), font.size(), "odd.ttf"), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("Error: couldn't render the charset from odd.ttf: ") + c.cause + "\n");
+    }
     SelectFont(selected);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "core/game_state.h"
 #include "tests/test_support.h"
 #include "ui/screen_updates.h"
 
@@ -22,6 +23,7 @@ class PresentAudit : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    makeGameState();
     testing::InitGoogleTest(&argc, argv);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
     testing::UnitTest::GetInstance()->listeners().Append(new PresentAudit);

@@ -19,6 +19,15 @@ fuzz_max_len() {
     *) echo 4096 ;;
   esac
 }
+# Seeds made afresh for a target, besides its corpus in fuzzing/corpus: the
+# font target's fonts of every kind (tools/make_test_fonts.py, from the shipped
+# font and Debian's font packages). Makes them in folder $2 and prints its path,
+# or prints nothing for a target without such seeds.
+fuzz_made_seeds() {
+  case $1 in
+    font_fuzz) /usr/bin/python3 tools/make_test_fonts.py "$2" >&2 && echo "$2" ;;
+  esac
+}
 # Every target, by the name of its source file.
 fuzz_targets=()
 for source in fuzzing/*_fuzz.cpp; do

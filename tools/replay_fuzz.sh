@@ -17,9 +17,10 @@ for target in "${fuzz_targets[@]}"; do
   # A font set is 17 fonts of 94 glyphs: its target makes fewer runs in the same time.
   target_runs=$runs
   [ "$target" = font_fuzz ] && target_runs=$((runs / 10))
+  made=$(fuzz_made_seeds "$target" "$scratch/$target/made")
   if build-fuzz/"$target" -runs="$target_runs" -seed=1 -max_len="$(fuzz_max_len "$target")" -timeout=10 -close_fd_mask=3 \
       -artifact_prefix="$scratch/$target/crashes/" \
-      "$scratch/$target/new" "$PWD/fuzzing/corpus/$target" >"$scratch/$target/log" 2>&1; then
+      "$scratch/$target/new" "$PWD/fuzzing/corpus/$target" $made >"$scratch/$target/log" 2>&1; then
     passed=$((passed + 1))
     echo "$target: passed ($(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch/$target/log"))"
   else

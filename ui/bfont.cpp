@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "ui/screen_updates.h"
 
@@ -31,8 +30,7 @@ void drawWithSelected(SDL_Surface* target, int x, int y) {
 
 BFont* NewFont(SDL_Surface* image) {
     if (!image) return nullptr;
-    BFont* font = new (std::nothrow) BFont{};
-    if (!font) return nullptr;
+    BFont* font = new BFont{};  // memory running out ends the game in the handler
     font->surface = image;
     ScanGlyphs(font);
     selectedFont = font;

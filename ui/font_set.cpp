@@ -2,15 +2,17 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <new>
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/out_of_memory.h"
 #include "core/text_log.h"
+#include "ui/font_file.h"
 
 namespace {
 
@@ -20,6 +22,13 @@ constexpr int kLastCode = 126;   // '~'
 constexpr int kCharsetSize = kLastCode - kFirstCode + 1;
 constexpr Uint8 kBackgroundIndex = 0;
 constexpr Uint8 kSeparatorIndex = 2;
+// A font's line height and glyphs may reach this many times the point size:
+// ample for any text face, and it bounds what one glyph can cost to render.
+constexpr int kMaxSizeFactor = 4;
+// More characters than this drawing one picture are the box or symbol a font
+// shows for what it lacks (the apostrophe and the grave accent already match).
+constexpr int kMaxSamePictures = 4;
+constexpr size_t kWhyLength = 160;  // a cause in the messages
 
 struct FontEntry {
     FontIndex index;
@@ -128,31 +137,125 @@ void reportCharsetFailure(const char* fileName, const char* why) {
     fprintf(stderr, "Error: couldn't render the charset from %s: %s\n", fileName, why);
 }
 
-// True when every character of the charset is a glyph FreeType can read: a
-// font cut short loads, but the glyphs past the cut cannot be read and would
-// render blank.
-bool readsEveryGlyph(TTF_Font* font, const char* fileName) {
-    for (int i = 0; i < kCharsetSize; i++) {
-        const char code = charsetCode(i);
-        int minX, maxX, minY, maxY, advance;
-        if (TTF_GlyphMetrics(font, static_cast<Uint8>(code), &minX, &maxX, &minY, &maxY, &advance) != 0) {
-            char why[80];
-            snprintf(why, sizeof why, "the glyph of '%c' cannot be read", code);
-            reportCharsetFailure(fileName, why);
-            return false;
-        }
-    }
-    return true;
+// A library call of the font path failed: memory running out is named as such
+// (the game ends there); anything else is the font's fault, named with `why`.
+void reportLibraryFailure(const char* fileName, const char* why) {
+    endIfMemoryRanOut(SDL_GetError());
+    reportCharsetFailure(fileName, why);
 }
 
-// Whether any glyph pixel is lit: the row below the separator marks on.
-bool hasInk(SDL_Surface* image) {
+// What SDL_ttf says of a character's glyph at one size, read from its outline
+// before anything is rendered.
+struct GlyphBox {
+    int minX, maxX, minY, maxY, advance;
+};
+
+// A text for the messages that name a character.
+const char* quotedCode(char code, char* out, size_t size) {
+    snprintf(out, size, "'%c'", code);
+    return out;
+}
+
+// Why the font cannot be rendered at this size and style, checked from the
+// line height and the glyph metrics before any glyph is rendered, or null.
+// SDL_ttf renders a glyph into a surface of its line height, so that a font of
+// 0 px lines gives an image without pixels and one of thousands of pixels
+// takes minutes and gigabytes to render.
+const char* sizeFault(TTF_Font* font, int pointSize, char* why, size_t size) {
+    const int height = TTF_FontHeight(font);
+    const int most = kMaxSizeFactor * pointSize;
+    if (height < pointSize / 2 || height > most) {
+        snprintf(why, size, "its %d pt lines are %d px high, far from that size", pointSize, height);
+        return why;
+    }
+    int unmapped = 0;
+    char first = 0;
+    for (int i = 0; i < kCharsetSize; i++) {
+        const char code = charsetCode(i);
+        if (TTF_GlyphIsProvided(font, static_cast<Uint8>(code))) continue;
+        if (unmapped++ == 0) first = code;
+    }
+    char name[8];
+    if (unmapped > 0) {
+        snprintf(why, size, "%d of the game's %d characters map to no glyph (.notdef), the first %s", unmapped,
+                 kCharsetSize, quotedCode(first, name, sizeof name));
+        return why;
+    }
+    for (int i = 0; i < kCharsetSize; i++) {
+        const char code = charsetCode(i);
+        GlyphBox box;
+        watchForMemoryFailure();
+        if (TTF_GlyphMetrics(font, static_cast<Uint8>(code), &box.minX, &box.maxX, &box.minY, &box.maxY,
+                             &box.advance) != 0) {
+            endIfMemoryRanOut(SDL_GetError());
+            snprintf(why, size, "the glyph of %s cannot be read", quotedCode(code, name, sizeof name));
+            return why;
+        }
+        const bool far = box.maxX - box.minX > most || box.maxY - box.minY > most || box.advance > most ||
+                         box.advance < 0 || box.minX < -most || box.maxX > most || box.minY < -most ||
+                         box.maxY > most;
+        if (far) {
+            snprintf(why, size, "its %d pt glyph of %s reaches %d..%d x %d..%d px, far outside that size",
+                     pointSize, quotedCode(code, name, sizeof name), box.minX, box.maxX, box.minY, box.maxY);
+            return why;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a glyph's columns of the charset image hold any lit pixel below the marker row.
+bool glyphHasInk(SDL_Surface* image, int x, int width) {
     for (int y = 1; y < image->h; y++) {
-        const Uint8* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch;
-        for (int x = 0; x < image->w; x++)
-            if (row[x] != kBackgroundIndex) return true;
+        const Uint8* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x;
+        for (int column = 0; column < width; column++)
+            if (row[column] != kBackgroundIndex) return true;
     }
     return false;
+}
+
+// A 64-bit FNV-1a hash of a glyph's picture in the charset image, its width included.
+uint64_t pictureHash(SDL_Surface* image, int x, int width) {
+    uint64_t hash = 14695981039346656037ull ^ static_cast<uint64_t>(width);
+    for (int y = 1; y < image->h; y++) {
+        const Uint8* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x;
+        for (int column = 0; column < width; column++) hash = (hash ^ row[column]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Why the rendered characters are no text to read, or null: one draws nothing,
+// or many draw one picture (the box or symbol a font shows for what it lacks).
+// The grave accent is drawn as the apostrophe, so two of them always match.
+const char* pictureFault(SDL_Surface* image, const int* widths, int pointSize, char* why, size_t size) {
+    int starts[kCharsetSize];
+    int x = 1;
+    for (int i = 0; i < kCharsetSize; i++) {
+        starts[i] = x;
+        x += widths[i] + 1;
+    }
+    char name[8];
+    for (int i = 0; i < kCharsetSize; i++) {
+        if (glyphHasInk(image, starts[i], widths[i])) continue;
+        snprintf(why, size, "its %d pt %s draws nothing", pointSize, quotedCode(charsetCode(i), name, sizeof name));
+        return why;
+    }
+    uint64_t hashes[kCharsetSize], sorted[kCharsetSize];
+    for (int i = 0; i < kCharsetSize; i++) sorted[i] = hashes[i] = pictureHash(image, starts[i], widths[i]);
+    std::sort(sorted, sorted + kCharsetSize);
+    int same = 1, most = 1;
+    uint64_t mostDrawn = sorted[0];
+    for (int i = 1; i < kCharsetSize; i++) {
+        same = sorted[i] == sorted[i - 1] ? same + 1 : 1;
+        if (same > most) {
+            most = same;
+            mostDrawn = sorted[i];
+        }
+    }
+    if (most <= kMaxSamePictures) return nullptr;
+    const int first = static_cast<int>(std::find(hashes, hashes + kCharsetSize, mostDrawn) - hashes);
+    snprintf(why, size, "%d of its %d pt characters draw the same picture as %s", most, pointSize,
+             quotedCode(charsetCode(first), name, sizeof name));
+    return why;
 }
 
 // The charset image of one entry, with the font read from `fileBytes`, the
@@ -161,20 +264,30 @@ bool hasInk(SDL_Surface* image) {
 // bounded) once for the 17 entries.
 SDL_Surface* renderCharsetFrom(const uint8_t* fileBytes, size_t size, const char* fileName, int style,
                                int pointSize, int red, int green, int blue) {
+    if (const char* fault = fontFileFault(fileBytes, size)) {
+        reportCharsetFailure(fileName, fault);
+        return nullptr;
+    }
+    watchForMemoryFailure();
     if (TTF_Init() < 0) {
+        endIfMemoryRanOut(SDL_GetError());
         fprintf(stderr, "Error: couldn't initialize TTF: %s\n", SDL_GetError());
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(fileBytes, static_cast<int>(size));
     TTF_Font* font = source ? TTF_OpenFontRW(source, 1, pointSize) : nullptr;
     if (!font) {
+        TTF_Quit();
+        endIfMemoryRanOut(SDL_GetError());
         fprintf(stderr, "Error: couldn't load %d pt font from %s: %s\n", pointSize, fileName, SDL_GetError());
         return nullptr;
     }
     TTF_SetFontStyle(font, style);
-    if (!readsEveryGlyph(font, fileName)) {
+    char why[kWhyLength], name[8];
+    if (sizeFault(font, pointSize, why, sizeof why)) {
         TTF_CloseFont(font);
         TTF_Quit();
+        reportCharsetFailure(fileName, why);
         return nullptr;
     }
 
@@ -184,12 +297,22 @@ SDL_Surface* renderCharsetFrom(const uint8_t* fileBytes, size_t size, const char
     int widths[kCharsetSize];
     for (int i = 0; i < kCharsetSize; i++) {
         const char text[2] = {charsetCode(i), 0};
+        watchForMemoryFailure();
         glyphs[i] = TTF_RenderText_Shaded(font, text, foreground, background);
         if (!glyphs[i]) {
             freeGlyphs(glyphs, i);
             TTF_CloseFont(font);
             TTF_Quit();
-            reportCharsetFailure(fileName, SDL_GetError());
+            reportLibraryFailure(fileName, SDL_GetError());
+            return nullptr;
+        }
+        if (!glyphs[i]->pixels || glyphs[i]->format->BitsPerPixel != 8) {  // a glyph of 0 px
+            freeGlyphs(glyphs, i + 1);
+            TTF_CloseFont(font);
+            TTF_Quit();
+            snprintf(why, sizeof why, "its %d pt %s renders as an empty picture", pointSize,
+                     quotedCode(text[0], name, sizeof name));
+            reportCharsetFailure(fileName, why);
             return nullptr;
         }
         widths[i] = glyphColumns(glyphs[i], style);
@@ -199,10 +322,11 @@ SDL_Surface* renderCharsetFrom(const uint8_t* fileBytes, size_t size, const char
 
     int width = 1;
     for (int columns : widths) width += columns + 1;
+    watchForMemoryFailure();
     SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, width, glyphs[0]->h, 8, 0, 0, 0, 0);
     if (!image) {
-        reportCharsetFailure(fileName, SDL_GetError());
         freeGlyphs(glyphs, kCharsetSize);
+        reportLibraryFailure(fileName, SDL_GetError());
         return nullptr;
     }
 
@@ -226,10 +350,8 @@ SDL_Surface* renderCharsetFrom(const uint8_t* fileBytes, size_t size, const char
     setPixel8(image, x, 0, kSeparatorIndex);
 
     freeGlyphs(glyphs, kCharsetSize);
-    if (!hasInk(image)) {
+    if (pictureFault(image, widths, pointSize, why, sizeof why)) {
         SDL_FreeSurface(image);
-        char why[80];
-        snprintf(why, sizeof why, "its %d pt characters render blank", pointSize);
         reportCharsetFailure(fileName, why);
         return nullptr;
     }
@@ -258,10 +380,6 @@ FontSet* makeFontSet(const uint8_t* bytes, size_t size, const char* fileName) {
         SDL_Surface* image = renderCharsetFrom(bytes, size, fileName, entry.style, entry.pointSize, entry.red,
                                                entry.green, entry.blue);
         BFont* font = NewFont(image);
-        if (image && !font) {
-            SDL_FreeSurface(image);
-            fprintf(stderr, "Error: out of memory for the fonts of %s\n", fileName);
-        }
         if (!font) {
             freeFontSet(set);
             return nullptr;

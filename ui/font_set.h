@@ -20,11 +20,14 @@ struct FontSet {
 };
 
 // Start-up, once, after the video mode; exits with status 1 if a font cannot be
-// made (a missing, oversized or unreadable file, a font FreeType cannot fully
-// read, characters that render blank), the reason, naming the file, on standard
-// error. Leaves Font20BoldItalicBlue selected.
+// made, the reason, naming the file, on standard error: a missing, oversized or
+// unreadable file; a font of another kind than a single TrueType font (its own
+// headers tell, before a library sees it); characters that map to no glyph,
+// draw nothing or mostly one picture; lines or glyphs far from the size asked
+// for. Memory running out on the way is named as such. Leaves
+// Font20BoldItalicBlue selected.
 FontSet* buildFontSet();
-// The font set from the bytes of a TrueType file named `fileName` (for the
+// The font set from the bytes of a font file named `fileName` (for the
 // messages); null, the reason on standard error, when an entry cannot be made.
 FontSet* makeFontSet(const uint8_t* bytes, size_t size, const char* fileName);
 // Frees a set of makeFontSet and its fonts; none of them may be drawn with after.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "core/out_of_memory.h"
 #include "core/text_log.h"
 
 namespace {
@@ -82,8 +83,10 @@ SDL_Surface* loadPictureBytes(const uint8_t* bytes, size_t size, const char* nam
         refusePicture(name, "could not be read");
         return nullptr;
     }
+    watchForMemoryFailure();
     SDL_Surface* picture = IMG_Load_RW(source, 1);
     if (!picture) {
+        endIfMemoryRanOut(SDL_GetError());
         refusePicture(name, "could not be decoded");
         return nullptr;
     }

@@ -880,6 +880,7 @@ class MemoryRunningOut(unittest.TestCase):
             # Every allocation from the point on fails, or only the one at the point.
             runs += [(name, folder.path, point, length) for point in sweep(total) for length in (0, 1)]
         workers = max(4, min(16, 2 * (os.cpu_count() or 2)))
+        messages = collections.Counter()
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             outcomes = pool.map(lambda run: self.run_journey(
                 run[1], shim, DEEPSURVEY_FAIL_ALLOCATION=run[2], DEEPSURVEY_FAIL_COUNT=run[3]), runs)
@@ -888,11 +889,40 @@ class MemoryRunningOut(unittest.TestCase):
                                                                   point)):
                     self.assertGreaterEqual(status, 0, "ended by signal %d\n%s" % (-status, errors))
                     self.assertNotIn("terminate called", errors)
+                    messages[errors.strip() if ended_by_itself else "(played on, quit on SIGTERM)"] += 1
                     if ended_by_itself:
                         self.assertEqual(status, 1, errors)
-                        self.assertTrue(errors.strip(), "exit 1 without a message")
+                        # The data is whole: the one true cause of a stop is the memory.
+                        self.assertRegex(errors, r"\ADeep Survey ran out of memory while [^\n]+\.\n\Z",
+                                         "a stop that names another cause")
                     else:
                         self.assertEqual(status, 0, errors)
+        print("\nmalloc-failure runs by message:", file=sys.stderr)
+        for message, count in messages.most_common():
+            print("%5d  %s" % (count, message), file=sys.stderr)
+
+    def test_a_small_address_space_is_named_as_memory_running_out(self):
+        # From too small for the libraries to load to enough to play: where the
+        # game itself starts, any stop is memory running out, from the first
+        # allocation on (the game's record is built after the handler is installed).
+        folder = Folder(tempfile.mkdtemp(prefix="deepsurvey-address-space-"))
+        self.addCleanup(shutil.rmtree, folder.path, ignore_errors=True)
+        for megabytes in range(20, 72, 2):
+            with self.subTest("%d MB of address space" % megabytes):
+                game = subprocess.Popen(["prlimit", "--as=%d" % (megabytes << 20), release_binary()], cwd=folder.path,
+                                        env=environment(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+                try:
+                    errors = game.communicate(timeout=PLAY_SECONDS)[1].decode(errors="replace")
+                except subprocess.TimeoutExpired:
+                    game.send_signal(signal.SIGTERM)
+                    errors = game.communicate(timeout=QUIT_SECONDS)[1].decode(errors="replace")
+                    self.assertEqual(game.returncode, 0, errors)
+                    continue
+                if game.returncode == 127 and "error while loading shared libraries" in errors:
+                    continue  # the game never started
+                self.assertEqual(game.returncode, 1, errors)
+                self.assertRegex(errors, r"\ADeep Survey ran out of memory while [^\n]+\.\n\Z")
 
 
 if __name__ == "__main__":
