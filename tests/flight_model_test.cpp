@@ -11,6 +11,7 @@
 #include "space/starfield.h"
 #include "tests/test_support.h"
 #include "ui/command_window.h"
+#include "ui/screen_draw.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST_F(FlightModel, TheShipCentredInAPlanetsFrameEntersOrbitAtEveryPosition) {
             int x = static_cast<int>(px * 50), y = static_cast<int>(py * 50);
             int left = -1, top = -1;
             for (int pass = 0; pass < 2; pass++) {
-                SDL_FillRect(game.screen, nullptr, 0);
+                screenFill(game.screen, nullptr, 0);  // marked, as the game's own wipes are
                 drawFlightView(game.screen, 0, 0, 0, 0, 0, game.starGrid, x, y, system, InSystem, game.sinTable,
                                game.cosTable);
                 left = frameEdge(true);
@@ -331,7 +332,7 @@ TEST_F(FlightModel, OrbitIsEnteredWithNoOrderEngagedAndNoWindowItCannotDraw) {
         clearItemEngaged();
         if (c.engaged) toggleItemEngaged();
         if (c.window) game.*c.window = 1;
-        SDL_FillRect(game.screen, nullptr, 0);
+        screenFill(game.screen, nullptr, 0);  // marked, as the game's own wipes are
         runFrame();
         ASSERT_EQ(game.flightMode, InOrbit);
         EXPECT_EQ(isItemEngaged(), 0);
@@ -404,7 +405,7 @@ TEST_F(FlightModel, WarpShownIsSpeedOverTheStep) {
 }
 
 TEST_F(FlightModel, ClosingAnOverlayRebuildsTheCommandWindowToo) {
-    SDL_FillRect(game.screen, nullptr, 0);
+    screenFill(game.screen, nullptr, 0);  // marked, as the game's own wipes are
     redrawAfterOverlay();
     EXPECT_EQ(rgbAt(game.screen, 0, 100), 0xA4A4FFu) << "the screen frames";
     // The first item's indicator square is a glow frame from (520, 265) to (535, 280).
