@@ -52,7 +52,7 @@ bool fitsField(DataFile* file, const FieldRule& rule, const char* line, bool may
     case FieldKind::Text: return true;
     case FieldKind::FileName: {
         if ((mayBeEmpty && line[0] == '\0') || isSafeFileName(line)) return true;
-        char expected[kLogLineLength];
+        char expected[kLogLineLength + 32];  // a field name of a log line, and what the field holds
         snprintf(expected, sizeof expected, "%s (a plain file name)", rule.name);
         return refuseDataLine(file, expected, line);
     }

@@ -65,7 +65,7 @@ void noteRefusedComponent(const char* path) {
 
 // A point list: numbers only, in pairs (an odd one at the end is dropped with a note).
 bool fitsPointList(DataFile* file, const char* what, const char* line) {
-    char expected[kLogLineLength];
+    char expected[kLogLineLength + 32];  // a field name of a log line, and what the field holds
     snprintf(expected, sizeof expected, "%s (x,y pairs of numbers)", what);
     return fitsNumberList(file, expected, line, false);
 }
