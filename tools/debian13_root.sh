@@ -79,4 +79,5 @@ bind /tmp /tmp
 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   ${CI:+CI="$CI"} ${DEEPSURVEY_SHUFFLE_SEED:+DEEPSURVEY_SHUFFLE_SEED="$DEEPSURVEY_SHUFFLE_SEED"} \
+  ${DEEPSURVEY_WEB_TESTS:+DEEPSURVEY_WEB_TESTS="$DEEPSURVEY_WEB_TESTS"} \
   /bin/bash -c 'cd "$0" && exec "$@"' "$clone" "$@"
