@@ -571,6 +571,8 @@ TEST_F(WebSubset, FrameLimiter) {
         }
     };
     SDL_InitSubSystem(SDL_INIT_TIMER);
+    // The limiter never takes a time of 0 (it reads 1 then), so the clock is let past it first.
+    while (SDL_GetTicks() < 2) SDL_Delay(1);
     FPSmanager real, own;
     Uint32 from = SDL_GetTicks();
     init.real(&real);
