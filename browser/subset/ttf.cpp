@@ -144,6 +144,10 @@ void TTF_CloseFont(TTF_Font* font) {
 
 void TTF_SetFontStyle(TTF_Font* font, int style) { font->style = style; }
 
+int TTF_FontHeight(const TTF_Font* font) { return font->height; }
+
+int TTF_GlyphIsProvided(const TTF_Font* font, Uint16 ch) { return int(FT_Get_Char_Index(font->face, ch)); }
+
 int TTF_GlyphMetrics(TTF_Font* font, Uint16 ch, int* minx, int* maxx, int* miny, int* maxy, int* advance) {
     Glyph glyph;
     if (!loadGlyph(font, ch, &glyph, false)) {

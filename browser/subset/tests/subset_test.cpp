@@ -354,6 +354,8 @@ struct Ttf {
     decltype(&TTF_SetFontStyle) setStyle;
     decltype(&TTF_GlyphMetrics) metrics;
     decltype(&TTF_RenderText_Shaded) render;
+    decltype(&TTF_FontHeight) height;
+    decltype(&TTF_GlyphIsProvided) provided;
 };
 #define TTF_BOTH(fn) &fn, subsetFunction(&fn, #fn)
 
@@ -371,6 +373,10 @@ bool sameFont(const Ttf& real, const Ttf& own, const std::vector<Uint8>& file, i
     }
     real.setStyle(realFont, style);
     own.setStyle(ownFont, style);
+    EXPECT_EQ(real.height(realFont), own.height(ownFont)) << what;
+    // Which characters the font has, within the game's range and around it.
+    for (Uint16 code : {0, 1, 32, 33, 65, 97, 126, 127, 160, 233, 0x2603, 0xFFFF})
+        EXPECT_EQ(real.provided(realFont, code), own.provided(ownFont, code)) << what << " character " << code;
     bool same = true;
     for (int code = 33; code < 127 && same; code++) {
         int a[5], b[5];
@@ -416,13 +422,16 @@ bool sameFont(const Ttf& real, const Ttf& own, const std::vector<Uint8>& file, i
 // The game's font at the game's sizes and styles, a DejaVu font, and random sizes.
 TEST_F(WebSubset, Glyphs) {
     const Ttf real = {&TTF_Init, &TTF_Quit, &TTF_OpenFontRW, &TTF_CloseFont, &TTF_SetFontStyle, &TTF_GlyphMetrics,
-                      &TTF_RenderText_Shaded};
+                      &TTF_RenderText_Shaded, &TTF_FontHeight, &TTF_GlyphIsProvided};
     const Ttf own = {subsetFunction(&TTF_Init, "TTF_Init"), subsetFunction(&TTF_Quit, "TTF_Quit"),
                      subsetFunction(&TTF_OpenFontRW, "TTF_OpenFontRW"), subsetFunction(&TTF_CloseFont, "TTF_CloseFont"),
                      subsetFunction(&TTF_SetFontStyle, "TTF_SetFontStyle"),
                      subsetFunction(&TTF_GlyphMetrics, "TTF_GlyphMetrics"),
-                     subsetFunction(&TTF_RenderText_Shaded, "TTF_RenderText_Shaded")};
-    ASSERT_TRUE(own.init && own.quit && own.open && own.close && own.setStyle && own.metrics && own.render);
+                     subsetFunction(&TTF_RenderText_Shaded, "TTF_RenderText_Shaded"),
+                     subsetFunction(&TTF_FontHeight, "TTF_FontHeight"),
+                     subsetFunction(&TTF_GlyphIsProvided, "TTF_GlyphIsProvided")};
+    ASSERT_TRUE(own.init && own.quit && own.open && own.close && own.setStyle && own.metrics && own.render &&
+                own.height && own.provided);
     ASSERT_EQ(real.init(), 0);
     ASSERT_EQ(own.init(), 0);
     const std::string fonts[] = {std::string(WEB_SUBSET_DATA) + "/data/ATX_A.ttf",
