@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 game_packages=(build-essential cmake pkg-config
                libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
                fonts-dejavu-core fonts-liberation)
-test_packages=(libgtest-dev libbenchmark-dev clang python3 python3-fonttools
+test_packages=(libgtest-dev libbenchmark-dev libfreetype-dev clang python3 python3-fonttools
                xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils
                lintian appstream groff-base)
 
