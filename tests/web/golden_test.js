@@ -21,7 +21,8 @@ const {open, waitInPage} = require('./browser');
     console.log(output.join('\n'));
     await browser.close();
   }
-  const passed = output.includes('[  PASSED  ] 1 test.') && !output.some((line) => line.startsWith('[  FAILED  ]'));
+  const passed = output.some((line) => /^\[  PASSED  \] [1-9]\d* tests?\.$/.test(line)) &&
+    !output.some((line) => line.startsWith('[  FAILED  ]'));
   console.log(`golden journey in the page: ${passed ? 'passed' : 'FAILED'}`);
   process.exit(passed ? 0 : 1);
 })();
