@@ -921,6 +921,8 @@ class MemoryRunningOut(unittest.TestCase):
                     continue
                 if game.returncode == 127 and "error while loading shared libraries" in errors:
                     continue  # the game never started
+                if game.returncode == -signal.SIGABRT and errors.startswith("Failed loading SDL2 library"):
+                    continue  # sdl12-compat stops before the game starts when it cannot load SDL2
                 self.assertEqual(game.returncode, 1, errors)
                 self.assertRegex(errors, r"\ADeep Survey ran out of memory while [^\n]+\.\n\Z")
 

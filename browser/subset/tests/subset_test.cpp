@@ -539,14 +539,16 @@ TEST_F(WebSubset, Pictures) {
             EXPECT_EQ(difference(fromReal, fromOwn), "") << names[k];
         SDL_FreeSurface(fromReal);
         SDL_FreeSurface(fromOwn);
-        SDL_RWclose(realSource);
-        SDL_RWclose(ownSource);
+        // SDL2's memory reader (under sdl12-compat) refuses an empty block, classic SDL's does not.
+        if (realSource) SDL_RWclose(realSource);
+        if (ownSource) SDL_RWclose(ownSource);
     }
 }
 
-// The one difference: a BMP cut short inside its header. The real library
-// then reads past the end and returns a surface of 0 bits per pixel, sized from
-// stale bytes; the subset refuses it as SDL does.
+// The one difference: a BMP cut short inside its header. Debian 12's library on
+// classic SDL then reads past the end and returns a surface of 0 bits per pixel,
+// sized from stale bytes (over sdl12-compat it refuses it); the subset refuses it
+// as SDL does.
 TEST_F(WebSubset, HeaderCutShortIsRefused) {
     auto load = BOTH(IMG_Load_RW);
     ASSERT_NE(load.own, nullptr);
@@ -556,8 +558,7 @@ TEST_F(WebSubset, HeaderCutShortIsRefused) {
     for (int cut : {4, 12, 19, 26}) {
         SDL_Surface* fromReal = load.real(SDL_RWFromConstMem(file.data(), cut), 1);
         SDL_Surface* fromOwn = load.own(SDL_RWFromConstMem(file.data(), cut), 1);
-        ASSERT_NE(fromReal, nullptr) << cut;
-        EXPECT_EQ(fromReal->format->BitsPerPixel, 0) << cut;
+        if (fromReal) EXPECT_EQ(fromReal->format->BitsPerPixel, 0) << cut;
         EXPECT_EQ(fromOwn, nullptr) << cut;
         SDL_FreeSurface(fromReal);
     }
