@@ -558,7 +558,9 @@ TEST_F(WebSubset, HeaderCutShortIsRefused) {
     for (int cut : {4, 12, 19, 26}) {
         SDL_Surface* fromReal = load.real(SDL_RWFromConstMem(file.data(), cut), 1);
         SDL_Surface* fromOwn = load.own(SDL_RWFromConstMem(file.data(), cut), 1);
-        if (fromReal) EXPECT_EQ(fromReal->format->BitsPerPixel, 0) << cut;
+        if (fromReal) {
+            EXPECT_EQ(fromReal->format->BitsPerPixel, 0) << cut;
+        }
         EXPECT_EQ(fromOwn, nullptr) << cut;
         SDL_FreeSurface(fromReal);
     }
